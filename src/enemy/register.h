@@ -1,0 +1,6 @@
+#pragma once
+
+namespace lurk {
+class Registry;
+void registerEnemyFolder(Registry& registry);
+}  // namespace lurk

@@ -1,0 +1,82 @@
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "platform/assets.h"
+#include "platform/audio.h"
+
+namespace lurk {
+
+void FieldCodec<const SoundClip*>::read(const Json& j, const SoundClip*& out, ContentReader& r) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!j.is_string() || j.get<std::string>().rfind("sound:", 0) != 0) {
+        return r.expected("a sound (\"sound:Name\") or null", j);
+    }
+    out = r.assets().sound(j.get<std::string>().substr(6));
+    if (!out) r.error(r.assets().problem());
+}
+
+void AudioSource::describe(Describe<AudioSource>& d) {
+    d.field("clip", &AudioSource::clip)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("pitch", &AudioSource::pitch)
+        .property("volume", &AudioSource::setVolume)
+        .method("Play", &AudioSource::play)
+        .method("Stop", &AudioSource::stop);
+}
+
+void AudioSource::onEnable() {
+    audio().add(*this);
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() {
+    audio().remove(*this);
+    playing_ = false;
+}
+
+void AudioSource::setVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSource::play() {
+    if (!clip) return;
+    playing_ = true;
+    time_ = 0.0f;
+    audio().record({clip->name, transform().path(), volume_, false});
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    time_ = 0.0f;
+}
+
+void AudioSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
+    audio().record({oneShot.name, transform().path(), volume_ * volumeScale, true});
+}
+
+void AudioSource::advance(float dt) {
+    if (!playing_ || !clip) return;
+    time_ += dt * std::max(pitch, 0.0f);
+    if (time_ < clip->length) return;
+    if (loop && clip->length > 0.0f) {
+        while (time_ >= clip->length) time_ -= clip->length;
+    } else {
+        playing_ = false;
+        time_ = 0.0f;
+    }
+}
+
+void Audio::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void Audio::add(AudioSource& source) { sources_.push_back(&source); }
+
+void Audio::remove(AudioSource& source) { std::erase(sources_, &source); }
+
+void Audio::advance(float unscaledDt) {
+    if (paused_) return;
+    for (AudioSource* s : sources_) s->advance(unscaledDt);
+}
+
+}  // namespace lurk

@@ -1,0 +1,147 @@
+#include "engine/core/engine.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/animation/animation.h"
+#include "engine/core/scene_file.h"
+#include "platform/content_error.h"
+
+namespace lurk {
+
+namespace {
+// Physics steps are met within a nanosecond so that frames of exactly one step always tick.
+constexpr double kStepSlack = 1e-9;
+
+std::string readWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      assets_(options_.contentRoot),
+      animation_(std::make_unique<Animation>()),
+      sequences_(time_) {
+    registerEngineTypes(registry_);
+    prefs_ = options_.dataDirectory.empty() ? std::make_unique<Prefs>()
+                                            : std::make_unique<Prefs>(options_.dataDirectory / "prefs.json");
+    if (!prefs_->loadProblem().empty()) log_.write(prefs_->loadProblem());
+    random_.seed(options_.seed);
+    app_.setDataDirectory(options_.dataDirectory);
+    app_.setScreenSize(options_.screenSize);
+    const auto scenesFolder = options_.contentRoot / "scenes";
+    if (options_.readSceneIndex && std::filesystem::exists(scenesFolder / "index.json")) scenes_.readIndex(scenesFolder);
+    scene_ = std::make_unique<Scene>(*this, "", -1);
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    if (prefs_->hasUnsavedChanges()) prefs_->save();
+}
+
+void Engine::loadScene(const std::string& name) {
+    if (!scenes_.contains(name)) {
+        throw ContentError("no scene \"" + name + "\" in " + (options_.contentRoot / "scenes" / "index.json").string());
+    }
+    const std::filesystem::path file = scenes_.fileOf(name);
+    auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
+    readSceneDocument(*next, parseSceneText(readWholeFile(file), file.filename().string()), file.filename().string());
+    replaceScene(std::move(next));
+}
+
+void Engine::loadSceneFile(const std::filesystem::path& file) {
+    const std::string label = file.filename().string();
+    const std::string name = file.stem().string();
+    auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
+    readSceneDocument(*next, parseSceneText(readWholeFile(file), label), label);
+    replaceScene(std::move(next));
+}
+
+void Engine::loadSceneText(const std::string& text, const std::string& fileLabel) {
+    const std::string name = std::filesystem::path(fileLabel).stem().string();
+    auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
+    readSceneDocument(*next, parseSceneText(text, fileLabel), fileLabel);
+    replaceScene(std::move(next));
+}
+
+void Engine::replaceScene(std::unique_ptr<Scene> next) {
+    scene_->destroyAll();
+    scene_ = std::move(next);
+    time_.markLevelLoad();
+    scenes_.setActive(scene_->name());
+    const std::vector<SceneObject*> roots = scene_->roots();
+    for (SceneObject* root : roots) scene_->join(*root);
+}
+
+void Engine::step(float unscaledSeconds) {
+    time_.beginFrame(unscaledSeconds);
+    input_.beginFrame(time_.preciseRealTime());
+    scene_->runFirstFrames();
+
+    physicsAccumulator_ += time_.frameTime();
+    const double fixedStep = time_.fixedStep();
+    while (physicsAccumulator_ + kStepSlack >= fixedStep) {
+        physicsAccumulator_ -= fixedStep;
+        time_.setPhysicsTick(true);
+        scene_->forEachRunning([](Component& c) { c.onPhysicsTick(); });
+        runStage(FrameStage::PhysicsStep, static_cast<float>(fixedStep));
+        time_.setPhysicsTick(false);
+    }
+
+    scene_->forEachRunning([](Component& c) { c.onFrame(); });
+    sequences_.resumeDue();
+    animation_->advance(time_.frameTime());
+    runStage(FrameStage::Animation, time_.frameTime());
+    scene_->forEachRunning([](Component& c) { c.onLateFrame(); });
+    audio_.advance(time_.unscaledFrameTime());
+    runStage(FrameStage::Audio, time_.unscaledFrameTime());
+    runStage(FrameStage::Render, time_.unscaledFrameTime());
+    scene_->forEachRunning([](Component& c) { c.onGui(); });
+    runStage(FrameStage::Gui, time_.unscaledFrameTime());
+    endFrame();
+}
+
+void Engine::run(int frames, float unscaledSeconds) {
+    for (int i = 0; i < frames; ++i) step(unscaledSeconds);
+}
+
+void Engine::endFrame() {
+    scene_->collectDestroyed();
+    if (prefs_->hasUnsavedChanges()) prefs_->save();
+    if (std::string refusal = scenes_.takeRefusal(); !refusal.empty()) log_.write(refusal);
+    if (std::shared_ptr<SceneLoad> load = scenes_.takePending()) {
+        try {
+            loadScene(load->sceneName());
+            load->finish(true);
+        } catch (const ContentError& e) {
+            log_.write(e.what());
+            load->finish(false);
+        }
+    }
+}
+
+void Engine::addStageHook(FrameStage stage, std::function<void(float)> hook) {
+    stageHooks_.emplace_back(stage, std::move(hook));
+}
+
+void Engine::runStage(FrameStage stage, float dt) {
+    for (const auto& [s, hook] : stageHooks_) {
+        if (s == stage) hook(dt);
+    }
+}
+
+void Engine::sendApplicationFocus(bool focused) {
+    scene_->forEachRunning([focused](Component& c) { c.onApplicationFocus(focused); });
+}
+
+void Engine::sendApplicationPause(bool paused) {
+    scene_->forEachRunning([paused](Component& c) { c.onApplicationPause(paused); });
+    if (paused && prefs_->hasUnsavedChanges()) prefs_->save();
+}
+
+}  // namespace lurk

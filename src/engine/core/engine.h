@@ -1,0 +1,106 @@
+#pragma once
+// The engine: every service, the scene now loaded, and the frame loop. Nothing here is global,
+// so two engines can run side by side (a test does).
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads.h"
+#include "platform/app.h"
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/scenes.h"
+#include "platform/sequence.h"
+#include "platform/time.h"
+
+namespace lurk {
+
+class Animation;
+
+struct EngineOptions {
+    std::filesystem::path contentRoot = "content";
+    // Where the preferences file (and the game's save file) live; empty keeps preferences in
+    // memory only.
+    std::filesystem::path dataDirectory;
+    uint32_t seed = 5489u;
+    vec2 screenSize{1280.0f, 720.0f};
+    bool readSceneIndex = true;
+};
+
+// Where services hook into the frame, in frame order.
+enum class FrameStage { PhysicsStep, Animation, Audio, Render, Gui };
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Registry& registry() { return registry_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Prefs& prefs() { return *prefs_; }
+    Scenes& scenes() { return scenes_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Ads& ads() { return ads_; }
+    Audio& audio() { return audio_; }
+    App& app() { return app_; }
+    Assets& assets() { return assets_; }
+    Animation& animation() { return *animation_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    Scene& scene() { return *scene_; }
+    const EngineOptions& options() const { return options_; }
+
+    // Replaces the scene now, between frames. Throws ContentError and keeps the old scene if the
+    // new one is bad.
+    void loadScene(const std::string& name);
+    void loadSceneFile(const std::filesystem::path& file);
+    void loadSceneText(const std::string& text, const std::string& fileLabel);
+
+    // One frame of `unscaledSeconds`.
+    void step(float unscaledSeconds);
+    void run(int frames, float unscaledSeconds);
+
+    void addStageHook(FrameStage stage, std::function<void(float)> hook);
+    void sendApplicationFocus(bool focused);
+    void sendApplicationPause(bool paused);
+
+private:
+    void replaceScene(std::unique_ptr<Scene> next);
+    void endFrame();
+    void runStage(FrameStage stage, float dt);
+
+    EngineOptions options_;
+    Registry registry_;
+    Time time_;
+    Log log_;
+    Input input_;
+    std::unique_ptr<Prefs> prefs_;
+    Scenes scenes_;
+    Random random_;
+    Ads ads_;
+    Audio audio_;
+    App app_;
+    Assets assets_;
+    std::unique_ptr<Animation> animation_;
+    SequenceScheduler sequences_;
+    std::vector<std::pair<FrameStage, std::function<void(float)>>> stageHooks_;
+    double physicsAccumulator_ = 0.0;
+    std::unique_ptr<Scene> scene_;  // last: it goes first, while the services still stand
+};
+
+// Registers the engine's own component types (clip player, audio source, widgets).
+void registerEngineTypes(Registry& registry);
+
+}  // namespace lurk

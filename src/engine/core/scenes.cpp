@@ -1,0 +1,86 @@
+#include "platform/scenes.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content_error.h"
+
+namespace lurk {
+
+namespace {
+// Scene names become file names, so they are kept to plain characters.
+bool isPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == ' ';
+        if (!ok) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void Scenes::readIndex(const std::filesystem::path& scenesFolder) {
+    const std::filesystem::path file = scenesFolder / "index.json";
+    std::ifstream in(file);
+    if (!in) throw ContentError(file.string() + ": cannot be read");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(file.string() + ": not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        throw ContentError(file.string() + ": expected {\"scenes\": [\"Name\", ...]}");
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const auto& entry = doc["scenes"][i];
+        if (!entry.is_string() || !isPlainName(entry.get<std::string>())) {
+            throw ContentError(file.string() + ": scenes[" + std::to_string(i) +
+                               "]: expected a scene name of letters, digits, spaces, '_' or '-', got " + entry.dump());
+        }
+        if (std::find(names.begin(), names.end(), entry.get<std::string>()) != names.end()) {
+            throw ContentError(file.string() + ": scenes[" + std::to_string(i) + "]: \"" + entry.get<std::string>() +
+                               "\" is listed twice");
+        }
+        names.push_back(entry.get<std::string>());
+    }
+    folder_ = scenesFolder;
+    names_ = std::move(names);
+}
+
+int Scenes::indexOf(const std::string& name) const {
+    for (size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Scenes::load(const std::string& name) { loadInBackground(name); }
+
+void Scenes::load(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= count()) {
+        requests_.push_back("#" + std::to_string(buildIndex));
+        refusal_ = "Cannot load scene with build index " + std::to_string(buildIndex) + ": the scene list has " +
+                   std::to_string(count()) + " scenes";
+        return;
+    }
+    load(nameAt(buildIndex));
+}
+
+std::shared_ptr<SceneLoad> Scenes::loadInBackground(const std::string& name) {
+    requests_.push_back(name);
+    auto load = std::make_shared<SceneLoad>(name);
+    if (!contains(name)) {
+        refusal_ = "Cannot load scene \"" + name + "\": it is not in the scene list";
+        load->finish(false);
+        return load;
+    }
+    pending_ = load;
+    return load;
+}
+
+}  // namespace lurk

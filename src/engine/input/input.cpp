@@ -1,0 +1,124 @@
+#include "platform/input.h"
+
+#include <utility>
+
+namespace lurk {
+
+namespace {
+
+struct KeyNameEntry {
+    Key key;
+    const char* name;
+};
+
+constexpr KeyNameEntry kKeyNames[] = {
+    {Key::A, "A"}, {Key::B, "B"}, {Key::C, "C"}, {Key::D, "D"}, {Key::E, "E"}, {Key::F, "F"},
+    {Key::G, "G"}, {Key::H, "H"}, {Key::I, "I"}, {Key::J, "J"}, {Key::K, "K"}, {Key::L, "L"},
+    {Key::M, "M"}, {Key::N, "N"}, {Key::O, "O"}, {Key::P, "P"}, {Key::Q, "Q"}, {Key::R, "R"},
+    {Key::S, "S"}, {Key::T, "T"}, {Key::U, "U"}, {Key::V, "V"}, {Key::W, "W"}, {Key::X, "X"},
+    {Key::Y, "Y"}, {Key::Z, "Z"},
+    {Key::Digit0, "Digit0"}, {Key::Digit1, "Digit1"}, {Key::Digit2, "Digit2"},
+    {Key::Digit3, "Digit3"}, {Key::Digit4, "Digit4"}, {Key::Digit5, "Digit5"},
+    {Key::Digit6, "Digit6"}, {Key::Digit7, "Digit7"}, {Key::Digit8, "Digit8"},
+    {Key::Digit9, "Digit9"},
+    {Key::Escape, "Escape"}, {Key::Tab, "Tab"}, {Key::Space, "Space"}, {Key::Return, "Return"},
+    {Key::Backspace, "Backspace"},
+    {Key::LeftShift, "LeftShift"}, {Key::RightShift, "RightShift"},
+    {Key::LeftControl, "LeftControl"}, {Key::RightControl, "RightControl"},
+    {Key::LeftAlt, "LeftAlt"}, {Key::RightAlt, "RightAlt"},
+    {Key::Up, "Up"}, {Key::Down, "Down"}, {Key::Left, "Left"}, {Key::Right, "Right"},
+    {Key::F1, "F1"}, {Key::F2, "F2"}, {Key::F3, "F3"}, {Key::F4, "F4"}, {Key::F5, "F5"},
+    {Key::F6, "F6"}, {Key::F7, "F7"}, {Key::F8, "F8"}, {Key::F9, "F9"}, {Key::F10, "F10"},
+    {Key::F11, "F11"}, {Key::F12, "F12"},
+};
+
+}  // namespace
+
+Key keyFromName(const std::string& name) {
+    for (const KeyNameEntry& entry : kKeyNames) {
+        if (name == entry.name) {
+            return entry.key;
+        }
+    }
+    // A bare digit is how people write the digit row.
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (name[0] - '0'));
+    }
+    return Key::None;
+}
+
+const char* keyName(Key key) {
+    for (const KeyNameEntry& entry : kKeyNames) {
+        if (key == entry.key) {
+            return entry.name;
+        }
+    }
+    return "None";
+}
+
+Input::Input() = default;
+Input::~Input() = default;
+
+void Input::setSource(std::unique_ptr<InputSource> source) {
+    source_ = std::move(source);
+    // What the old source held, the new one has not said: it starts from nothing held.
+    pending_ = InputState{};
+}
+
+void Input::beginFrame(double realTime) {
+    previous_ = std::move(current_);
+    if (source_) {
+        source_->poll(realTime, pending_);
+    }
+    current_ = pending_;
+}
+
+bool Input::getButton(const std::string& name) const {
+    return current_.buttons.contains(name);
+}
+
+bool Input::getButtonDown(const std::string& name) const {
+    return current_.buttons.contains(name) && !previous_.buttons.contains(name);
+}
+
+bool Input::getButtonUp(const std::string& name) const {
+    return !current_.buttons.contains(name) && previous_.buttons.contains(name);
+}
+
+float Input::getAxis(const std::string& name) const {
+    if (auto axis = virtualAxes_.find(name); axis != virtualAxes_.end()) {
+        return axis->second->value();
+    }
+    if (auto axis = current_.axes.find(name); axis != current_.axes.end()) {
+        return axis->second;
+    }
+    return 0.0f;
+}
+
+bool Input::getKey(Key key) const {
+    return current_.keys.contains(key);
+}
+
+bool Input::getKeyDown(Key key) const {
+    return current_.keys.contains(key) && !previous_.keys.contains(key);
+}
+
+bool Input::getKeyUp(Key key) const {
+    return !current_.keys.contains(key) && previous_.keys.contains(key);
+}
+
+std::shared_ptr<VirtualAxis> Input::registerVirtualAxis(const std::string& name) {
+    auto axis = std::make_shared<VirtualAxis>(name);
+    virtualAxes_[name] = axis;
+    return axis;
+}
+
+void Input::unregisterVirtualAxis(const std::string& name) {
+    virtualAxes_.erase(name);
+}
+
+bool Input::hasVirtualAxis(const std::string& name) const {
+    return virtualAxes_.contains(name);
+}
+
+}  // namespace lurk

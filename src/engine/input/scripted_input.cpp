@@ -1,0 +1,249 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/input.h"
+
+namespace lurk {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\v\f";
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t begin = line.find_first_not_of(kBlanks);
+    while (begin != std::string_view::npos) {
+        size_t end = line.find_first_of(kBlanks, begin);
+        if (end == std::string_view::npos) {
+            end = line.size();
+        }
+        words.push_back(line.substr(begin, end - begin));
+        begin = line.find_first_not_of(kBlanks, end);
+    }
+    return words;
+}
+
+// A finite number spelling the whole word; from_chars, unlike strtod, ignores the locale.
+template <class Number>
+std::optional<Number> parseNumber(std::string_view word) {
+    if (word.size() > 1 && word[0] == '+' && word[1] != '-') {
+        word.remove_prefix(1);
+    }
+    Number value{};
+    const char* end = word.data() + word.size();
+    auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc{} || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+[[noreturn]] void failLine(size_t line, const std::string& what) {
+    throw std::invalid_argument("line " + std::to_string(line) + ": " + what);
+}
+
+std::string quoted(std::string_view word) {
+    return "'" + std::string(word) + "'";
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
+    auto input = std::make_unique<ScriptedInput>();
+    std::string_view rest = script;
+    size_t lineNumber = 0;
+    while (!rest.empty()) {
+        ++lineNumber;
+        const size_t newline = rest.find('\n');
+        const std::string_view line = rest.substr(0, newline);
+        rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
+
+        const std::vector<std::string_view> words = splitWords(line);
+        if (words.empty() || words[0][0] == '#') {
+            continue;
+        }
+        const auto fail = [lineNumber](const std::string& what) { failLine(lineNumber, what); };
+
+        Event event;
+        const std::optional<double> time = parseNumber<double>(words[0]);
+        if (!time || *time < 0.0) {
+            fail("expected a time in seconds (a number >= 0) first, got " + quoted(words[0]));
+        }
+        event.time = *time;
+        if (words.size() < 2) {
+            fail("expected a verb after the time: hold, release, press, axis or pointer");
+        }
+        const std::string_view verb = words[1];
+
+        if (verb == "hold" || verb == "release" || verb == "press") {
+            event.verb = verb == "hold"      ? Event::Verb::Hold
+                         : verb == "release" ? Event::Verb::Release
+                                             : Event::Verb::Press;
+            if (words.size() < 3) {
+                fail("expected a button name or key:<key> after " + quoted(verb));
+            }
+            if (words.size() > 3) {
+                fail("expected one name after " + quoted(verb) +
+                     " (button names have no spaces), got more after " + quoted(words[2]));
+            }
+            const std::string_view name = words[2];
+            if (name.starts_with("key:")) {
+                event.key = keyFromName(std::string(name.substr(4)));
+                if (event.key == Key::None) {
+                    fail("unknown key " + quoted(name.substr(4)) +
+                         " (expected a key such as key:Escape, key:A, key:Digit1, key:F5)");
+                }
+            } else {
+                event.button = name;
+            }
+        } else if (verb == "axis") {
+            event.verb = Event::Verb::Axis;
+            if (words.size() < 4) {
+                fail("expected '<seconds> axis <name> <value>'");
+            }
+            const std::optional<float> value = parseNumber<float>(words.back());
+            if (!value) {
+                fail("expected a number as the axis value (last on the line), got " +
+                     quoted(words.back()));
+            }
+            event.value = *value;
+            // The name is every word between the verb and the value: "Mouse X" is one axis.
+            // Joined by single spaces, so a stray tab or double space names the same axis.
+            event.button = words[2];
+            for (size_t word = 3; word + 1 < words.size(); ++word) {
+                event.button.append(" ").append(words[word]);
+            }
+        } else if (verb == "pointer") {
+            const std::string_view action = words.size() > 2 ? words[2] : std::string_view{};
+            if (action == "down" || action == "move") {
+                event.verb = action == "down" ? Event::Verb::PointerDown : Event::Verb::PointerMove;
+                if (words.size() != 5) {
+                    fail("expected 'pointer " + std::string(action) + " <x> <y>'");
+                }
+                const std::optional<float> x = parseNumber<float>(words[3]);
+                const std::optional<float> y = parseNumber<float>(words[4]);
+                if (!x || !y) {
+                    fail("expected two numbers (pixels) after 'pointer " + std::string(action) +
+                         "', got " + quoted(words[3]) + " " + quoted(words[4]));
+                }
+                event.point = vec2{*x, *y};
+            } else if (action == "up") {
+                event.verb = Event::Verb::PointerUp;
+                if (words.size() != 3) {
+                    fail("expected nothing after 'pointer up'");
+                }
+            } else {
+                fail("expected down, move or up after 'pointer'");
+            }
+        } else {
+            fail("unknown verb " + quoted(verb) + " (expected hold, release, press, axis or pointer)");
+        }
+        input->events_.push_back(std::move(event));
+    }
+    // Stable: changes written for the same moment apply in the order written.
+    std::stable_sort(input->events_.begin(), input->events_.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
+    return input;
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::fromFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk), file.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(file.gcount()));
+    }
+    // A directory opens but cannot be read, so check the reads as well as the open.
+    if (!file.is_open() || file.bad()) {
+        throw std::runtime_error("cannot read input script '" + path + "'");
+    }
+    try {
+        return parse(text);
+    } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument(path + ": " + error.what());
+    }
+}
+
+void ScriptedInput::poll(double realTime, InputState& state) {
+    // A press lasts one poll. Releasing first lets an event below hold it again.
+    for (const std::string& button : releaseButtons_) {
+        state.buttons.erase(button);
+    }
+    for (Key key : releaseKeys_) {
+        state.keys.erase(key);
+    }
+    if (releasePointer_) {
+        state.pointerDown = false;
+    }
+    releaseButtons_.clear();
+    releaseKeys_.clear();
+    releasePointer_ = false;
+
+    // `pressed` gathers what is pressed in this poll; a release of it waits for the next poll
+    // so the press still shows for one frame.
+    const auto change = [](Event::Verb verb, const auto& id, auto& held, auto& pressed) {
+        switch (verb) {
+            case Event::Verb::Hold:
+                held.insert(id);
+                pressed.erase(id);
+                break;
+            case Event::Verb::Press:
+                held.insert(id);
+                pressed.insert(id);
+                break;
+            case Event::Verb::Release:
+                if (!pressed.contains(id)) {
+                    held.erase(id);
+                }
+                break;
+            default:
+                break;
+        }
+    };
+
+    // A frame time summed up frame by frame drifts from the decimal times a script is written
+    // in, by more as the run goes on; the slack keeps that drift from delaying an event a frame.
+    const double due = realTime + 1e-9 * std::max(1.0, std::abs(realTime));
+    bool pointerWentDown = false;
+    for (; next_ < events_.size() && events_[next_].time <= due; ++next_) {
+        const Event& event = events_[next_];
+        switch (event.verb) {
+            case Event::Verb::Hold:
+            case Event::Verb::Release:
+            case Event::Verb::Press:
+                if (event.key != Key::None) {
+                    change(event.verb, event.key, state.keys, releaseKeys_);
+                } else {
+                    change(event.verb, event.button, state.buttons, releaseButtons_);
+                }
+                break;
+            case Event::Verb::Axis:
+                state.axes[event.button] = event.value;
+                break;
+            case Event::Verb::PointerDown:
+                state.pointerDown = true;
+                state.pointer = event.point;
+                pointerWentDown = true;
+                releasePointer_ = false;
+                break;
+            case Event::Verb::PointerMove:
+                state.pointer = event.point;
+                break;
+            case Event::Verb::PointerUp:
+                // Like a press and release in one poll: the tap shows for one frame.
+                if (pointerWentDown) {
+                    releasePointer_ = true;
+                } else {
+                    state.pointerDown = false;
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace lurk

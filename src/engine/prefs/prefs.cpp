@@ -1,0 +1,576 @@
+// The preferences store (platform/prefs.h).
+//
+// File format: one JSON object; each member is a key of the store, whose value is an object
+// with exactly one member naming the value's kind:
+//
+//   {
+//     "Game Type": {"int": 2},
+//     "SceneName": {"string": "MainMenu"},
+//     "Volume": {"float": 0.8}
+//   }
+//
+// - "int": a whole JSON number in the 32-bit signed range.
+// - "float": a JSON number (written as the shortest text that reads back as the identical
+//   32-bit float, through a double as every JSON reader does), or one of the strings "inf",
+//   "-inf", "nan" (JSON has no number for them).
+// - "string": a JSON string. Strings are UTF-8; an invalid UTF-8 sequence in a key or a string
+//   is written as U+FFFD (JSON cannot hold raw bytes).
+// Keys are written one per line, sorted, so the file diffs well.
+//
+// Anything else — not JSON, another shape, an unknown kind, a value of the wrong kind or out of
+// range, an empty or oversized file, something that is not a regular file — makes the whole file
+// damaged: it is renamed aside to "<file>.damaged" (or ".damaged.1", ".2", ... never replacing an
+// earlier one) and the store starts empty. The reason is loadProblem().
+
+#include "platform/prefs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace lurk {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A preferences file is small; anything bigger is not ours and is not worth reading.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
+
+// JSON text for a string, escaped; invalid UTF-8 becomes U+FFFD instead of throwing.
+std::string jsonText(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A key quoted for a one-line message: escaped, and shortened if long.
+std::string quoteKey(const std::string& key) {
+    constexpr std::size_t kMaxShown = 60;
+    if (key.size() <= kMaxShown) {
+        return jsonText(key);
+    }
+    return jsonText(key.substr(0, kMaxShown)) + "...";
+}
+
+// A library message made safe for one line of the log: printable ASCII only, bounded length.
+std::string oneLine(std::string text) {
+    constexpr std::size_t kMaxLength = 200;
+    if (text.size() > kMaxLength) {
+        text.resize(kMaxLength);
+        text += "...";
+    }
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7e) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the tag says nothing to a
+// reader of the log.
+std::string parseErrorText(const json::exception& error) {
+    std::string text = error.what();
+    if (!text.empty() && text.front() == '[') {
+        const std::size_t end = text.find("] ");
+        if (end != std::string::npos) {
+            text.erase(0, end + 2);
+        }
+    }
+    return oneLine(text);
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+enum class ReadOutcome { Absent, Read, Unreadable };
+
+ReadOutcome readWholeFile(const fs::path& file, std::string& bytes, std::string& problem) {
+    // O_NONBLOCK: a FIFO at the path must not hang the game; it is rejected below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        // ENOTDIR: a part of the directory path is a file, so the preferences file cannot exist.
+        if (error == ENOENT || error == ENOTDIR) {
+            return ReadOutcome::Absent;
+        }
+        problem = "cannot be opened (" + errnoText(error) + ")";
+        return ReadOutcome::Unreadable;
+    }
+    struct stat info {};
+    ReadOutcome outcome = ReadOutcome::Read;
+    if (::fstat(fd, &info) != 0) {
+        problem = "cannot be examined (" + errnoText(errno) + ")";
+        outcome = ReadOutcome::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "is not a regular file";
+        outcome = ReadOutcome::Unreadable;
+    } else {
+        bytes.clear();
+        char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                problem = "cannot be read (" + errnoText(errno) + ")";
+                outcome = ReadOutcome::Unreadable;
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {
+                problem = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+                outcome = ReadOutcome::Unreadable;
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return outcome;
+}
+
+using Values = std::map<std::string, std::variant<int, float, std::string>>;
+
+// Reads one entry's value; on failure, `why` says what was expected.
+bool parseEntry(const std::string& kind, const json& value,
+                std::variant<int, float, std::string>& out, std::string& why) {
+    if (kind == "int") {
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+                out = static_cast<int>(number);
+                return true;
+            }
+        } else if (value.is_number_integer()) {
+            const auto number = value.get<std::int64_t>();
+            if (number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max()) {
+                out = static_cast<int>(number);
+                return true;
+            }
+        }
+        why = "\"int\": expected a whole number in the 32-bit range";
+        return false;
+    }
+    if (kind == "float") {
+        if (value.is_number()) {
+            const double number = value.get<double>();
+            // Doubles below the midpoint between the largest float and 2^128 round to a finite
+            // float (the shortest text of FLT_MAX reads as such a double); from it on, to
+            // infinity, which is not a number we write.
+            constexpr double kFirstOverflowing = 0x1.ffffffp+127;
+            if (std::fabs(number) < kFirstOverflowing) {
+                out = static_cast<float>(number);
+                return true;
+            }
+        } else if (value.is_string()) {
+            const auto& text = value.get_ref<const std::string&>();
+            if (text == "inf") {
+                out = std::numeric_limits<float>::infinity();
+                return true;
+            }
+            if (text == "-inf") {
+                out = -std::numeric_limits<float>::infinity();
+                return true;
+            }
+            if (text == "nan") {
+                out = std::numeric_limits<float>::quiet_NaN();
+                return true;
+            }
+        }
+        why = "\"float\": expected a number in the 32-bit float range, or \"inf\", "
+              "\"-inf\", \"nan\"";
+        return false;
+    }
+    if (kind == "string") {
+        if (value.is_string()) {
+            out = value.get<std::string>();
+            return true;
+        }
+        why = "\"string\": expected a string";
+        return false;
+    }
+    why = "expected the kind \"int\", \"float\" or \"string\", not " + quoteKey(kind);
+    return false;
+}
+
+// Parses the file's text into values; on failure, says what was wrong.
+bool parsePrefs(const std::string& bytes, Values& values, std::string& problem) {
+    if (bytes.empty()) {
+        problem = "is empty";
+        return false;
+    }
+    json document;
+    try {
+        document = json::parse(bytes.begin(), bytes.end());
+    } catch (const json::exception& error) {
+        problem = "is not valid JSON (" + parseErrorText(error) + ")";
+        return false;
+    }
+    if (!document.is_object()) {
+        problem = std::string("is not a JSON object of keys (found ") + document.type_name() + ")";
+        return false;
+    }
+    for (const auto& [key, entry] : document.items()) {
+        if (!entry.is_object() || entry.size() != 1) {
+            problem = "key " + quoteKey(key) +
+                      ": expected an object with one member \"int\", \"float\" or \"string\"";
+            return false;
+        }
+        const auto member = entry.begin();
+        std::variant<int, float, std::string> value;
+        std::string why;
+        if (!parseEntry(member.key(), member.value(), value, why)) {
+            problem = "key " + quoteKey(key) + ": " + why;
+            return false;
+        }
+        values.emplace(key, std::move(value));
+    }
+    return true;
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+// Makes a directory entry change (rename) durable. Best effort: some filesystems refuse it.
+void syncDirectory(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+fs::path directoryOf(const fs::path& file) {
+    fs::path directory = file.parent_path();
+    return directory.empty() ? fs::path(".") : directory;
+}
+
+// Renames `from` to `to` unless `to` exists. Returns 0, or the errno (EEXIST when taken).
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) {
+        return error;
+    }
+    // The filesystem cannot rename without replacing: check, then rename (a narrow race).
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        return EEXIST;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves a damaged file aside to the first free "<file>.damaged[.N]". A file that vanished
+// meanwhile counts as moved: there is nothing left to protect.
+bool moveAside(const fs::path& file, fs::path& movedTo, std::string& problem) {
+    constexpr int kMaxKeptAside = 10000;
+    for (int n = 0; n < kMaxKeptAside; ++n) {
+        fs::path candidate = file;
+        candidate += n == 0 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+        const int error = renameNoReplace(file, candidate);
+        if (error == 0) {
+            syncDirectory(directoryOf(file));
+            movedTo = std::move(candidate);
+            return true;
+        }
+        if (error == ENOENT) {
+            movedTo.clear();
+            return true;
+        }
+        if (error != EEXIST) {
+            problem = errnoText(error);
+            return false;
+        }
+    }
+    problem = "every name up to .damaged." + std::to_string(kMaxKeptAside - 1) + " is taken";
+    return false;
+}
+
+// The shortest text that reads back, through a double, as exactly this float. The shortest
+// float text nearly always does; for a rare few floats the double nearest it rounds to a
+// neighbouring float, and the exact double text is used instead.
+std::string floatText(float value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double readBack = 0.0;
+    std::from_chars(buffer, result.ptr, readBack);
+    if (std::bit_cast<std::uint32_t>(static_cast<float>(readBack)) !=
+        std::bit_cast<std::uint32_t>(value)) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
+    }
+    std::string text(buffer, result.ptr);
+    // "1" or "-0" would read as a JSON integer (and lose the sign of zero); "1.0" says float.
+    if (text.find_first_of(".eE") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+std::string valueText(const std::variant<int, float, std::string>& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        return "{\"int\": " + std::to_string(*number) + "}";
+    }
+    if (const float* number = std::get_if<float>(&value)) {
+        if (std::isnan(*number)) {
+            return "{\"float\": \"nan\"}";
+        }
+        if (std::isinf(*number)) {
+            return *number > 0 ? "{\"float\": \"inf\"}" : "{\"float\": \"-inf\"}";
+        }
+        return "{\"float\": " + floatText(*number) + "}";
+    }
+    return "{\"string\": " + jsonText(std::get<std::string>(value)) + "}";
+}
+
+std::string serialize(const Values& values) {
+    if (values.empty()) {
+        return "{}\n";
+    }
+    std::string text = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        if (!first) {
+            text += ",\n";
+        }
+        first = false;
+        text += "  " + jsonText(key) + ": " + valueText(value);
+    }
+    text += "\n}\n";
+    return text;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + written, text.size() - written);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Writes `text` to a new file beside `file`, makes it durable, then renames it over `file`:
+// a reader, or the next run after a crash, sees the old file or the new one, never a mix.
+bool writeAtomically(const fs::path& file, const std::string& text) {
+    const fs::path directory = directoryOf(file);
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (error && !fs::is_directory(directory, error)) {
+        return false;
+    }
+
+    // Unique per process and per save, so two stores never share a temporary file.
+    static std::atomic<unsigned> saveCount{0};
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = file;
+        temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(saveCount++);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectory(directory);
+    return true;
+}
+
+}  // namespace
+
+// ---- the store -------------------------------------------------------------------------------
+
+Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+    std::string problem;
+    try {
+        std::string bytes;
+        const ReadOutcome outcome = readWholeFile(file_, bytes, problem);
+        if (outcome == ReadOutcome::Absent) {
+            return;
+        }
+        if (outcome == ReadOutcome::Read) {
+            Values values;
+            if (parsePrefs(bytes, values, problem)) {
+                values_ = std::move(values);
+                return;
+            }
+        }
+    } catch (const std::exception& error) {
+        values_.clear();
+        problem = "cannot be read (" + oneLine(error.what()) + ")";
+    }
+
+    // Damaged: keep its bytes for a person to look at, and start empty.
+    std::string message = file_.string() + ": " + problem;
+    try {
+        fs::path movedTo;
+        std::string whyNot;
+        if (moveAside(file_, movedTo, whyNot)) {
+            if (!movedTo.empty()) {
+                message += "; moved aside to " + movedTo.filename().string();
+            }
+        } else {
+            damagedInPlace_ = true;
+            message += "; could not move it aside (" + whyNot + "), so it will not be replaced";
+        }
+    } catch (const std::exception&) {
+        damagedInPlace_ = true;
+        message += "; could not move it aside, so it will not be replaced";
+    }
+    loadProblem_ = std::move(message);
+}
+
+bool Prefs::has(const std::string& key) const {
+    return values_.find(key) != values_.end();
+}
+
+int Prefs::getInt(const std::string& key, int fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return fallback;
+    }
+    const int* value = std::get_if<int>(&found->second);
+    return value ? *value : fallback;
+}
+
+float Prefs::getFloat(const std::string& key, float fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return fallback;
+    }
+    const float* value = std::get_if<float>(&found->second);
+    return value ? *value : fallback;
+}
+
+std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return fallback;
+    }
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : fallback;
+}
+
+void Prefs::setInt(const std::string& key, int value) {
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        const int* old = std::get_if<int>(&found->second);
+        if (old && *old == value) {
+            return;
+        }
+        found->second = value;
+    } else {
+        values_.emplace(key, value);
+    }
+    dirty_ = true;
+}
+
+void Prefs::setFloat(const std::string& key, float value) {
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        // Bits, not ==: -0 replaces 0, and a NaN is stored like any other value.
+        const float* old = std::get_if<float>(&found->second);
+        if (old && std::bit_cast<std::uint32_t>(*old) == std::bit_cast<std::uint32_t>(value)) {
+            return;
+        }
+        found->second = value;
+    } else {
+        values_.emplace(key, value);
+    }
+    dirty_ = true;
+}
+
+void Prefs::setString(const std::string& key, const std::string& value) {
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        const std::string* old = std::get_if<std::string>(&found->second);
+        if (old && *old == value) {
+            return;
+        }
+        found->second = value;
+    } else {
+        values_.emplace(key, value);
+    }
+    dirty_ = true;
+}
+
+void Prefs::deleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) {
+        dirty_ = true;
+    }
+}
+
+void Prefs::deleteAll() {
+    if (!values_.empty()) {
+        values_.clear();
+        dirty_ = true;
+    }
+}
+
+bool Prefs::save() {
+    if (!dirty_) {
+        return true;
+    }
+    if (file_.empty()) {
+        // The in-memory store has nowhere to write; what it holds is as saved as it gets.
+        dirty_ = false;
+        return true;
+    }
+    try {
+        const std::string text = serialize(values_);
+        if (damagedInPlace_) {
+            fs::path movedTo;
+            std::string whyNot;
+            if (!moveAside(file_, movedTo, whyNot)) {
+                return false;
+            }
+            damagedInPlace_ = false;
+        }
+        if (!writeAtomically(file_, text)) {
+            return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace lurk

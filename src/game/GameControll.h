@@ -1,0 +1,77 @@
+#pragma once
+// The one game controller of a horror level: the intro behind the fade and the lives screen, the
+// respawn at the spawn points, the death sequence to the next life or game over, the win, pause,
+// the volume and sensitivity settings, the danger ambience, and the way back to the main menu.
+
+#include <string>
+
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+namespace lurk {
+
+class Enemy;
+class Inventory;
+class PlayerController;
+
+class GameControll : public Component {
+public:
+    static void describe(Describe<GameControll>& d);
+
+    int lifeCount = 0;                    // lives left, counting this one (content; the save file overrides it)
+    Ref<PlayerController> player;         // content
+    Ref<Inventory> inventory;             // content
+    Ref<Enemy> enemy;                     // content
+    Ref<Transform> playerSpawnPoint;      // content
+    Ref<Transform> enemySpawnPoint;       // content
+    Ref<AudioSource> dangerAmbient;       // content: looping; ramped each frame
+    bool pause = false;
+    bool hideCursor = false;              // content
+    Ref<ClipPlayer> fadeScreen;           // content
+    Ref<ClipPlayer> bloodScreen;          // content
+    Ref<ClipPlayer> lifesCountScreen;     // content: its first child shows lifeCount
+    std::string bloodPulsingAnimName;     // content
+    std::string bloodFadeAnimName;        // content
+    std::string fadeOutAnimName;          // content: the black fades away
+    std::string fadeInAnimName;           // content: fade to black
+    Ref<SceneObject> gameControllPanel;   // content
+    Ref<SceneObject> pausePanel;          // content
+    Ref<SceneObject> gameOverPanel;       // content
+    Ref<SceneObject> gameWinPanel;        // content
+    Ref<SceneObject> gameNextLifePanel;   // content
+    Ref<Slider> volumeSlider;             // content
+    Ref<Slider> sensitivitySlider;        // content
+
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    void PauseGame();
+    void GameOver();
+    void GameWin();
+    void MainMenuExit(int saveGame);
+    void Respawn();
+    void ScreenFade(int state);
+    void ScreenBlood(int state);
+    void GameNextLife();
+    void CursorTrue();
+    void CursorFalse();
+    void ConfigureApply();
+    void NewPauseGame();
+    void NewResumeGame();
+    void ShowAd();
+
+private:
+    Sequence WaitRestart();
+    Sequence WaitKillAnim(float killTime);
+    Sequence WaitFadeAnim(std::string name);
+    Sequence WaitNextRestart();
+
+    void showLifeCount();
+    static void setShown(const Ref<SceneObject>& object, bool shown);
+};
+
+}  // namespace lurk

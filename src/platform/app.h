@@ -1,0 +1,42 @@
+#pragma once
+// The application: its data directory, the screen, opening a web address, quitting, and the
+// focus and pause events that it passes to every component.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace lurk {
+
+class App {
+public:
+    const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+    void setDataDirectory(std::filesystem::path dir) { dataDirectory_ = std::move(dir); }
+
+    // Pixels; headless runs use the configured size.
+    vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(vec2 size) { screenSize_ = size; }
+    bool headless() const { return headless_; }
+    void setHeadless(bool headless) { headless_ = headless; }
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Records the address; a window build opens it in the browser.
+    void openUrl(const std::string& url) { openedUrls_.push_back(url); }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+private:
+    std::filesystem::path dataDirectory_;
+    vec2 screenSize_{1280.0f, 720.0f};
+    bool headless_ = true;
+    bool quitRequested_ = false;
+    std::vector<std::string> openedUrls_;
+};
+
+// $XDG_DATA_HOME/lurk, else ~/.local/share/lurk, else ./lurk-data.
+std::filesystem::path defaultDataDirectory();
+
+}  // namespace lurk

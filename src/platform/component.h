@@ -1,0 +1,106 @@
+#pragma once
+// Component: a behaviour on a scene object. The engine calls its hooks in frame order:
+// onFirstFrame, onPhysicsTick (and the trigger and collision hooks), onFrame, onLateFrame,
+// onGui. onCreate runs once, when the object is first active; onEnable and onDisable follow
+// every switch of the component or its object.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/sequence.h"
+
+namespace lurk {
+
+class Ads;
+class App;
+class Assets;
+class Audio;
+class Collider;
+class Input;
+class Log;
+class Prefs;
+class Random;
+class RenderTexture;
+class Scene;
+class SceneObject;
+class Scenes;
+class Time;
+class Transform;
+struct Contact;
+struct TypeInfo;
+
+class Component : public Trackable {
+public:
+    Component() = default;
+    virtual ~Component();
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onFirstFrame() {}
+    virtual void onPhysicsTick() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Contact&) {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    virtual void onAnimatorIk(int layer) {}
+    virtual void onRenderImage(RenderTexture& source, RenderTexture& destination) {}
+    virtual void onGui() {}
+    virtual void onApplicationFocus(bool focused) {}
+    virtual void onApplicationPause(bool paused) {}
+    virtual void onDestroy() {}
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    // The registered type this component was made as; null for types made outside the registry.
+    const TypeInfo* type() const { return type_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy: the condition for getting hooks.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
+    bool isDestroyPending() const { return destroyPending_; }
+    void destroy();  // this component goes at the end of the frame
+
+    // Services.
+    Time& time() const;
+    Input& input() const;
+    Prefs& prefs() const;
+    Scenes& scenes() const;
+    Random& random() const;
+    Log& log() const;
+    Ads& ads() const;
+    Audio& audio() const;
+    App& app() const;
+    Assets& assets() const;
+
+    // Timed sequences. A sequence runs at once up to its first wait. Switching the object off or
+    // destroying the component ends them all; disabling the component does not.
+    SequenceHandle start(Sequence sequence);
+    SequenceHandle start(const std::string& name, Sequence sequence);
+    void stop(const std::string& name);
+    void stopAll();
+    size_t runningSequenceCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Registry;
+
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool activeAndEnabled_ = false;
+    bool created_ = false;
+    bool firstFrameDone_ = false;
+    bool queuedForFirstFrame_ = false;
+    bool destroyPending_ = false;
+    std::vector<std::shared_ptr<SequenceControl>> sequences_;
+};
+
+}  // namespace lurk

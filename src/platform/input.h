@@ -1,0 +1,137 @@
+#pragma once
+// Input by name: buttons (held, went down, went up this frame), axes, keyboard keys, virtual
+// axes published by on-screen controls, and the pointer's lock state and visibility.
+// The engine samples its source once at the start of each frame; reads during the frame all see
+// the same state.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace lurk {
+
+enum class Key {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Escape, Tab, Space, Return, Backspace, LeftShift, RightShift, LeftControl, RightControl,
+    LeftAlt, RightAlt, Up, Down, Left, Right,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+// "Escape", "Tab", "P", "Digit1", "F5"...; Key::None for a name that is not a key.
+Key keyFromName(const std::string& name);
+const char* keyName(Key key);
+
+enum class CursorLock { None, Locked };
+
+// What a source says is held and where the axes stand, at one moment.
+struct InputState {
+    std::set<std::string> buttons;
+    std::set<Key> keys;
+    std::map<std::string, float> axes;
+    vec2 pointer{0.0f};  // screen position, pixels, origin bottom left
+    bool pointerDown = false;
+};
+
+// Where input comes from: the window's devices, or a script.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Brings `state` up to `realTime` (seconds of unscaled time since start).
+    virtual void poll(double realTime, InputState& state) = 0;
+};
+
+// An axis that an on-screen control publishes; readers find it by name.
+class VirtualAxis {
+public:
+    explicit VirtualAxis(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    float value() const { return value_; }
+    void update(float value) { value_ = value; }
+
+private:
+    std::string name_;
+    float value_ = 0.0f;
+};
+
+class Input {
+public:
+    Input();
+    ~Input();
+
+    void setSource(std::unique_ptr<InputSource> source);
+    // Engine: sample the source at the start of a frame.
+    void beginFrame(double realTime);
+
+    bool getButton(const std::string& name) const;
+    bool getButtonDown(const std::string& name) const;
+    bool getButtonUp(const std::string& name) const;
+    // A registered virtual axis wins over the source's axis of the same name; unknown reads 0.
+    float getAxis(const std::string& name) const;
+    bool getKey(Key key) const;
+    bool getKeyDown(Key key) const;
+    bool getKeyUp(Key key) const;
+    vec2 pointerPosition() const { return current_.pointer; }
+    bool pointerHeld() const { return current_.pointerDown; }
+    bool pointerWentDown() const { return current_.pointerDown && !previous_.pointerDown; }
+    bool pointerWentUp() const { return !current_.pointerDown && previous_.pointerDown; }
+
+    // The virtual-axis registry. Registering a name that is taken replaces the earlier axis.
+    std::shared_ptr<VirtualAxis> registerVirtualAxis(const std::string& name);
+    void unregisterVirtualAxis(const std::string& name);
+    bool hasVirtualAxis(const std::string& name) const;
+
+    CursorLock cursorLock() const { return cursorLock_; }
+    void setCursorLock(CursorLock lock) { cursorLock_ = lock; }
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+private:
+    std::unique_ptr<InputSource> source_;
+    InputState pending_;   // what the source has said so far
+    InputState current_;   // this frame
+    InputState previous_;  // the frame before
+    std::map<std::string, std::shared_ptr<VirtualAxis>> virtualAxes_;
+    CursorLock cursorLock_ = CursorLock::None;
+    bool cursorVisible_ = true;
+};
+
+// Replays a script, one change per line: "<seconds> <verb> <name> [value]".
+//   1.50 hold Use          held from 1.5 s        2.00 release Use
+//   2.10 press Interact    held for one frame     0.00 axis Vertical 1
+//   3.00 press key:Escape  keys take "key:"       4.00 pointer down 120 80 (also move, up)
+// Blank lines and lines starting with '#' are skipped. Lines apply in time order, lines of
+// the same time in the order written. An axis name may hold spaces ("0.5 axis Mouse X 0.3").
+// A press (or a pointer down and up) that falls within one poll still shows for one frame.
+class ScriptedInput : public InputSource {
+public:
+    // Throws std::invalid_argument "line N: ..." for a line it cannot read.
+    static std::unique_ptr<ScriptedInput> parse(const std::string& script);
+    // Throws std::runtime_error naming the file if it cannot be read, and parse's errors
+    // prefixed with the file name.
+    static std::unique_ptr<ScriptedInput> fromFile(const std::string& path);
+    void poll(double realTime, InputState& state) override;
+
+private:
+    struct Event {
+        double time = 0.0;
+        enum class Verb { Hold, Release, Press, Axis, PointerDown, PointerMove, PointerUp } verb{};
+        std::string button;  // button or axis name; empty for keys and the pointer
+        Key key = Key::None;
+        float value = 0.0f;
+        vec2 point{0.0f};
+    };
+    std::vector<Event> events_;  // in time order
+    size_t next_ = 0;
+    std::set<std::string> releaseButtons_;  // pressed last poll: released now
+    std::set<Key> releaseKeys_;
+    bool releasePointer_ = false;  // went down and up in the last poll: up now
+};
+
+}  // namespace lurk

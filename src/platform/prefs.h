@@ -1,0 +1,55 @@
+#pragma once
+// The preferences store: a persistent map from string keys to an int, a float or a string.
+// Values live in memory; save() writes them to one JSON file in the data directory, atomically
+// (temporary file, flush, fsync, rename), so a crash mid-write leaves the previous file whole. A
+// file that cannot be read is moved aside (".damaged", ".damaged.1", ...) before anything
+// replaces it, and the store starts empty. The file format is described in engine/prefs/prefs.cpp.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace lurk {
+
+class Prefs {
+public:
+    // No file: an in-memory store that never touches the disk.
+    Prefs() = default;
+    // Backed by `file`; reads it now. What went wrong reading it, if anything, is loadProblem().
+    explicit Prefs(std::filesystem::path file);
+
+    bool has(const std::string& key) const;
+    // A missing key, or one holding another kind, reads as the default.
+    int getInt(const std::string& key, int fallback = 0) const;
+    float getFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string getString(const std::string& key, const std::string& fallback = "") const;
+
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    // Writes the file if anything changed since the last save. Returns false (and keeps the
+    // changes in memory, marked unsaved) if the file could not be written; the file on disk is
+    // then as it was. A store with no file has nowhere to write: save() returns true.
+    bool save();
+    bool hasUnsavedChanges() const { return dirty_; }
+
+    const std::filesystem::path& file() const { return file_; }
+    // Empty when the file was read or absent; otherwise why it was set aside.
+    const std::string& loadProblem() const { return loadProblem_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    std::map<std::string, Value> values_;
+    std::filesystem::path file_;
+    std::string loadProblem_;
+    bool dirty_ = false;
+    // The damaged file could not be moved aside when it was read; save() must move it before
+    // writing over it (and fails if it still cannot).
+    bool damagedInPlace_ = false;
+};
+
+}  // namespace lurk

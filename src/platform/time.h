@@ -1,0 +1,47 @@
+#pragma once
+// Game time. Frame time is scaled by the time scale (0 pauses the game: no physics ticks and
+// scaled waits stand still); real time is not. During a physics tick frameTime() is the fixed step.
+
+#include <cstdint>
+
+namespace lurk {
+
+class Time {
+public:
+    float frameTime() const { return inPhysicsTick_ ? fixedStep_ : static_cast<float>(frameTime_); }
+    float unscaledFrameTime() const { return static_cast<float>(unscaledFrameTime_); }
+    float smoothedFrameTime() const { return static_cast<float>(smoothedFrameTime_); }
+    float fixedStep() const { return fixedStep_; }
+    void setFixedStep(float seconds);
+    float maximumFrameTime() const { return maximumFrameTime_; }
+
+    float sinceStart() const { return static_cast<float>(sinceStart_); }       // scaled
+    float sinceLevelLoad() const { return static_cast<float>(sinceStart_ - levelLoadedAt_); }
+    float realTime() const { return static_cast<float>(realTime_); }           // unscaled
+    double preciseSinceStart() const { return sinceStart_; }
+    double preciseRealTime() const { return realTime_; }
+    uint64_t frameCount() const { return frameCount_; }
+
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
+
+    // Engine side.
+    void beginFrame(double unscaledSeconds);
+    void setPhysicsTick(bool inTick) { inPhysicsTick_ = inTick; }
+    void markLevelLoad() { levelLoadedAt_ = sinceStart_; }
+
+private:
+    double frameTime_ = 0.0;
+    double unscaledFrameTime_ = 0.0;
+    double smoothedFrameTime_ = 0.0;
+    double sinceStart_ = 0.0;
+    double realTime_ = 0.0;
+    double levelLoadedAt_ = 0.0;
+    float fixedStep_ = 0.02f;
+    float maximumFrameTime_ = 0.333f;
+    float timeScale_ = 1.0f;
+    bool inPhysicsTick_ = false;
+    uint64_t frameCount_ = 0;
+};
+
+}  // namespace lurk

@@ -1,0 +1,17 @@
+#include "register_game.h"
+
+#include "enemy/register.h"
+#include "game/register.h"
+#include "player/register.h"
+#include "world/register.h"
+
+namespace lurk {
+
+void registerGameTypes(Registry& registry) {
+    registerGameFolder(registry);
+    registerPlayerFolder(registry);
+    registerEnemyFolder(registry);
+    registerWorldFolder(registry);
+}
+
+}  // namespace lurk

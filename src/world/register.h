@@ -1,0 +1,6 @@
+#pragma once
+
+namespace lurk {
+class Registry;
+void registerWorldFolder(Registry& registry);
+}  // namespace lurk

@@ -1,0 +1,67 @@
+#include "support/test_engine.h"
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "register_game.h"
+
+namespace lurk {
+
+std::filesystem::path sourceDir() { return LURK_SOURCE_DIR; }
+
+namespace {
+std::filesystem::path freshDataDirectory() {
+    static std::atomic<int> counter{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               ("lurk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+EngineOptions testOptions(const std::filesystem::path& data) {
+    EngineOptions options;
+    options.contentRoot = sourceDir() / "content";
+    options.dataDirectory = data;
+    return options;
+}
+}  // namespace
+
+TestEngine::TestEngine() : dataDirectory(freshDataDirectory()), engine_(testOptions(dataDirectory)) {
+    registerGameTypes(engine_.registry());
+}
+
+TestEngine::~TestEngine() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDirectory, ignored);
+}
+
+void TestEngine::loadText(const std::string& sceneJson, const std::string& label) {
+    engine_.loadSceneText(sceneJson, label);
+}
+
+void TestEngine::loadFixture(const std::string& fileInTestsScenes) {
+    engine_.loadSceneFile(sourceDir() / "tests" / "scenes" / fileInTestsScenes);
+}
+
+void TestEngine::script(const std::string& lines) { engine_.input().setSource(ScriptedInput::parse(lines)); }
+
+void TestEngine::runFor(double seconds) {
+    const int frames = static_cast<int>(std::lround(seconds / dt));
+    step(frames);
+}
+
+SceneObject& TestEngine::object(const std::string& path) {
+    const size_t slash = path.find('/');
+    for (SceneObject* root : scene().roots()) {
+        if (root->name() != path.substr(0, slash)) continue;
+        if (slash == std::string::npos) return *root;
+        if (Transform* t = root->transform().find(path.substr(slash + 1))) return t->object();
+    }
+    throw std::runtime_error("no object " + path);
+}
+
+}  // namespace lurk

@@ -1,0 +1,46 @@
+#pragma once
+// A headless engine with every game type registered, for tests: load a fixture scene, feed
+// scripted input, step frames at a fixed frame time, and look at what the game did.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace lurk {
+
+class TestEngine {
+public:
+    // Preferences live in a fresh temporary data directory; content is the repository's.
+    TestEngine();
+    ~TestEngine();
+
+    Engine& engine() { return engine_; }
+    Scene& scene() { return engine_.scene(); }
+    Log& log() { return engine_.log(); }
+
+    void loadText(const std::string& sceneJson, const std::string& label = "Fixture.json");
+    void loadFixture(const std::string& fileInTestsScenes);
+    void script(const std::string& lines);
+
+    void step(int frames = 1) { engine_.run(frames, dt); }
+    void runFor(double seconds);
+
+    SceneObject& object(const std::string& path);
+    template <class T>
+    T& component(const std::string& path) {
+        T* c = object(path).getComponent<T>();
+        if (!c) throw std::runtime_error("no such component on " + path);
+        return *c;
+    }
+
+    float dt = 0.02f;
+    const std::filesystem::path dataDirectory;
+
+private:
+    Engine engine_;
+};
+
+std::filesystem::path sourceDir();
+
+}  // namespace lurk
