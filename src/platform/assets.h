@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -21,11 +22,14 @@ public:
     const AnimationClip* clip(const std::string& name);
     const SoundClip* sound(const std::string& name);
     const std::string& problem() const { return problem_; }
+    // A clip or sound written inline in a scene; kept for the run like the named ones.
+    const SoundClip* inlineSound(const std::string& name, float length);
 
 private:
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
     std::map<std::string, std::unique_ptr<SoundClip>> sounds_;
+    std::vector<std::unique_ptr<SoundClip>> inlineSounds_;
     std::string problem_;
 };
 

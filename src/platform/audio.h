@@ -16,7 +16,7 @@ struct SoundClip {
     float length = 0.0f;  // seconds at pitch 1
 };
 
-// "sound:Name": content/sounds/Name.json. Null for none.
+// "sound:Name" (content/sounds/Name.json), an inline {"name", "length"}, or null for none.
 template <>
 struct FieldCodec<const SoundClip*> {
     static void read(const Json& j, const SoundClip*& out, ContentReader& r);

@@ -18,6 +18,7 @@ public:
     float sinceStart() const { return static_cast<float>(sinceStart_); }       // scaled
     float sinceLevelLoad() const { return static_cast<float>(sinceStart_ - levelLoadedAt_); }
     float realTime() const { return static_cast<float>(realTime_); }           // unscaled
+    double preciseFrameTime() const { return frameTime_; }
     double preciseSinceStart() const { return sinceStart_; }
     double preciseRealTime() const { return realTime_; }
     uint64_t frameCount() const { return frameCount_; }

@@ -34,7 +34,7 @@ public:
         return *c;
     }
 
-    float dt = 0.02f;
+    double dt = 0.02;
     const std::filesystem::path dataDirectory;
 
 private:

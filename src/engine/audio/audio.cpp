@@ -11,8 +11,13 @@ void FieldCodec<const SoundClip*>::read(const Json& j, const SoundClip*& out, Co
         out = nullptr;
         return;
     }
+    if (j.is_object() && j.contains("name") && j["name"].is_string() && j.contains("length") && j["length"].is_number() &&
+        j["length"].get<float>() >= 0.0f && j.size() == 2) {
+        out = r.assets().inlineSound(j["name"].get<std::string>(), j["length"].get<float>());
+        return;
+    }
     if (!j.is_string() || j.get<std::string>().rfind("sound:", 0) != 0) {
-        return r.expected("a sound (\"sound:Name\") or null", j);
+        return r.expected("a sound (\"sound:Name\" or {\"name\": ..., \"length\": seconds}) or null", j);
     }
     out = r.assets().sound(j.get<std::string>().substr(6));
     if (!out) r.error(r.assets().problem());

@@ -65,4 +65,9 @@ const SoundClip* Assets::sound(const std::string& name) {
     return sounds_.emplace(name, std::move(sound)).first->second.get();
 }
 
+const SoundClip* Assets::inlineSound(const std::string& name, float length) {
+    inlineSounds_.push_back(std::make_unique<SoundClip>(SoundClip{name, length}));
+    return inlineSounds_.back().get();
+}
+
 }  // namespace lurk

@@ -78,12 +78,12 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     for (SceneObject* root : roots) scene_->join(*root);
 }
 
-void Engine::step(float unscaledSeconds) {
+void Engine::step(double unscaledSeconds) {
     time_.beginFrame(unscaledSeconds);
     input_.beginFrame(time_.preciseRealTime());
     scene_->runFirstFrames();
 
-    physicsAccumulator_ += time_.frameTime();
+    physicsAccumulator_ += time_.preciseFrameTime();
     const double fixedStep = time_.fixedStep();
     while (physicsAccumulator_ + kStepSlack >= fixedStep) {
         physicsAccumulator_ -= fixedStep;
@@ -106,7 +106,7 @@ void Engine::step(float unscaledSeconds) {
     endFrame();
 }
 
-void Engine::run(int frames, float unscaledSeconds) {
+void Engine::run(int frames, double unscaledSeconds) {
     for (int i = 0; i < frames; ++i) step(unscaledSeconds);
 }
 

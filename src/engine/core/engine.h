@@ -69,8 +69,8 @@ public:
     void loadSceneText(const std::string& text, const std::string& fileLabel);
 
     // One frame of `unscaledSeconds`.
-    void step(float unscaledSeconds);
-    void run(int frames, float unscaledSeconds);
+    void step(double unscaledSeconds);
+    void run(int frames, double unscaledSeconds);
 
     void addStageHook(FrameStage stage, std::function<void(float)> hook);
     void sendApplicationFocus(bool focused);

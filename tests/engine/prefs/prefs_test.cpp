@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csignal>
@@ -263,6 +264,19 @@ TEST_F(PrefsTest, ASecondDamagedFileNeverReplacesTheFirst) {
     EXPECT_EQ(readBytes(dir_ / "prefs.json.damaged"), "first");
     EXPECT_EQ(readBytes(dir_ / "prefs.json.damaged.1"), "second");
     EXPECT_EQ(readBytes(dir_ / "prefs.json.damaged.2"), "third");
+}
+
+TEST_F(PrefsTest, ADamagedFileThatCannotBeMovedAsideIsNeverReplaced) {
+    // "<name>.damaged" is longer than a file name may be, so the move aside fails.
+    const fs::path file = dir_ / std::string(250, 'p');
+    writeBytes(file, "damaged");
+    Prefs prefs(file);
+    EXPECT_NE(prefs.loadProblem().find("could not move it aside"), std::string::npos)
+        << prefs.loadProblem();
+    prefs.setInt("Lives", 3);
+    EXPECT_FALSE(prefs.save());
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    EXPECT_EQ(readBytes(file), "damaged");
 }
 
 TEST_F(PrefsTest, ADirectoryAtThePathIsMovedAside) {
