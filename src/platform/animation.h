@@ -41,15 +41,15 @@ public:
     float clipLength(const std::string& name) const;  // 0 for an unknown clip
     // The clip playing, or the one that played last; empty when none has.
     const std::string& currentClip() const { return current_; }
-    float playTime() const { return time_; }
+    float playTime() const { return static_cast<float>(time_); }
 
     // Engine side: advance by the scaled frame time.
-    void advance(float dt);
+    void advance(double dt);
 
 private:
     int playing_ = -1;
     std::string current_;
-    float time_ = 0.0f;
+    double time_ = 0.0;
 };
 
 }  // namespace lurk

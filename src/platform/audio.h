@@ -40,15 +40,15 @@ public:
     void stop();
     void playOneShot(const SoundClip& clip, float volumeScale = 1.0f);
     bool isPlaying() const { return playing_; }
-    float playTime() const { return time_; }
+    float playTime() const { return static_cast<float>(time_); }
 
     // Engine side: advance by unscaled time.
-    void advance(float dt);
+    void advance(double dt);
 
 private:
     float volume_ = 1.0f;
     bool playing_ = false;
-    float time_ = 0.0f;
+    double time_ = 0.0;
 };
 
 // A sound that was started, as the backend heard it.
@@ -73,7 +73,7 @@ public:
     void add(AudioSource& source);
     void remove(AudioSource& source);
     void record(PlayedSound sound) { played_.push_back(std::move(sound)); }
-    void advance(float unscaledDt);
+    void advance(double unscaledDt);
 
 private:
     float masterVolume_ = 1.0f;

@@ -6,6 +6,14 @@
 
 namespace lurk {
 
+// Whether a clock at `now` has reached `deadline`. Frame times summed in floating point fall a
+// hair short of a round deadline (150 frames of 0.02 s make 2.9999999999999996 s), so the
+// deadline is met within a few parts in a billion, a slack far below any frame time.
+inline bool timeReached(double now, double deadline) {
+    const double scale = deadline > 1.0 ? deadline : (deadline < -1.0 ? -deadline : 1.0);
+    return now + 1e-9 * scale >= deadline;
+}
+
 class Time {
 public:
     float frameTime() const { return inPhysicsTick_ ? fixedStep_ : static_cast<float>(frameTime_); }
@@ -19,6 +27,7 @@ public:
     float sinceLevelLoad() const { return static_cast<float>(sinceStart_ - levelLoadedAt_); }
     float realTime() const { return static_cast<float>(realTime_); }           // unscaled
     double preciseFrameTime() const { return frameTime_; }
+    double preciseUnscaledFrameTime() const { return unscaledFrameTime_; }
     double preciseSinceStart() const { return sinceStart_; }
     double preciseRealTime() const { return realTime_; }
     uint64_t frameCount() const { return frameCount_; }

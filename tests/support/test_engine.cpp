@@ -22,15 +22,18 @@ std::filesystem::path freshDataDirectory() {
     return dir;
 }
 
-EngineOptions testOptions(const std::filesystem::path& data) {
+EngineOptions testOptions(const std::filesystem::path& data, const std::filesystem::path& content) {
     EngineOptions options;
-    options.contentRoot = sourceDir() / "content";
+    options.contentRoot = content;
     options.dataDirectory = data;
     return options;
 }
 }  // namespace
 
-TestEngine::TestEngine() : dataDirectory(freshDataDirectory()), engine_(testOptions(dataDirectory)) {
+TestEngine::TestEngine() : TestEngine(sourceDir() / "content") {}
+
+TestEngine::TestEngine(const std::filesystem::path& contentRoot)
+    : dataDirectory(freshDataDirectory()), engine_(testOptions(dataDirectory, contentRoot)) {
     registerGameTypes(engine_.registry());
 }
 

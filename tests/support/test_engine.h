@@ -13,6 +13,8 @@ class TestEngine {
 public:
     // Preferences live in a fresh temporary data directory; content is the repository's.
     TestEngine();
+    // With content (scenes/index.json, clips, sounds) read from `contentRoot`.
+    explicit TestEngine(const std::filesystem::path& contentRoot);
     ~TestEngine();
 
     Engine& engine() { return engine_; }

@@ -10,7 +10,7 @@ void Animation::add(ClipPlayer& player) { players_.push_back(&player); }
 
 void Animation::remove(ClipPlayer& player) { std::erase(players_, &player); }
 
-void Animation::advance(float dt) {
+void Animation::advance(double dt) {
     // Copied: a clip's end may switch other players off.
     const std::vector<ClipPlayer*> players = players_;
     for (ClipPlayer* p : players) {

@@ -11,7 +11,7 @@ class Animation {
 public:
     void add(ClipPlayer& player);
     void remove(ClipPlayer& player);
-    void advance(float dt);
+    void advance(double dt);
 
 private:
     std::vector<ClipPlayer*> players_;

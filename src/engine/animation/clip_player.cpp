@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include "engine/animation/animation.h"
 #include "engine/core/engine.h"
 #include "platform/animation.h"
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/time.h"
 
 namespace lurk {
 
@@ -79,13 +82,13 @@ void ClipPlayer::play(const std::string& name) {
 
 void ClipPlayer::stop() { playing_ = -1; }
 
-void ClipPlayer::advance(float dt) {
+void ClipPlayer::advance(double dt) {
     if (playing_ < 0) return;
     const AnimationClip& c = clips[static_cast<size_t>(playing_)];
     time_ += dt;
-    if (time_ < c.length) return;
+    if (!timeReached(time_, c.length)) return;
     if (c.loop && c.length > 0.0f) {
-        while (time_ >= c.length) time_ -= c.length;
+        time_ = std::fmod(time_, static_cast<double>(c.length));
     } else {
         time_ = c.length;
         playing_ = -1;

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
+#include "platform/time.h"
 
 namespace lurk {
 
@@ -61,15 +63,15 @@ void AudioSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
     audio().record({oneShot.name, transform().path(), volume_ * volumeScale, true});
 }
 
-void AudioSource::advance(float dt) {
+void AudioSource::advance(double dt) {
     if (!playing_ || !clip) return;
     time_ += dt * std::max(pitch, 0.0f);
-    if (time_ < clip->length) return;
+    if (!timeReached(time_, clip->length)) return;
     if (loop && clip->length > 0.0f) {
-        while (time_ >= clip->length) time_ -= clip->length;
+        time_ = std::fmod(time_, static_cast<double>(clip->length));
     } else {
         playing_ = false;
-        time_ = 0.0f;
+        time_ = 0.0;
     }
 }
 
@@ -79,7 +81,7 @@ void Audio::add(AudioSource& source) { sources_.push_back(&source); }
 
 void Audio::remove(AudioSource& source) { std::erase(sources_, &source); }
 
-void Audio::advance(float unscaledDt) {
+void Audio::advance(double unscaledDt) {
     if (paused_) return;
     for (AudioSource* s : sources_) s->advance(unscaledDt);
 }

@@ -44,15 +44,17 @@ Engine::~Engine() {
     if (prefs_->hasUnsavedChanges()) prefs_->save();
 }
 
-void Engine::loadScene(const std::string& name) {
+std::unique_ptr<Scene> Engine::buildScene(const std::string& name) {
     if (!scenes_.contains(name)) {
         throw ContentError("no scene \"" + name + "\" in " + (options_.contentRoot / "scenes" / "index.json").string());
     }
     const std::filesystem::path file = scenes_.fileOf(name);
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
     readSceneDocument(*next, parseSceneText(readWholeFile(file), file.filename().string()), file.filename().string());
-    replaceScene(std::move(next));
+    return next;
 }
+
+void Engine::loadScene(const std::string& name) { replaceScene(buildScene(name)); }
 
 void Engine::loadSceneFile(const std::filesystem::path& file) {
     const std::string label = file.filename().string();
@@ -95,10 +97,10 @@ void Engine::step(double unscaledSeconds) {
 
     scene_->forEachRunning([](Component& c) { c.onFrame(); });
     sequences_.resumeDue();
-    animation_->advance(time_.frameTime());
+    animation_->advance(time_.preciseFrameTime());
     runStage(FrameStage::Animation, time_.frameTime());
     scene_->forEachRunning([](Component& c) { c.onLateFrame(); });
-    audio_.advance(time_.unscaledFrameTime());
+    audio_.advance(time_.preciseUnscaledFrameTime());
     runStage(FrameStage::Audio, time_.unscaledFrameTime());
     runStage(FrameStage::Render, time_.unscaledFrameTime());
     scene_->forEachRunning([](Component& c) { c.onGui(); });
@@ -114,15 +116,27 @@ void Engine::endFrame() {
     scene_->collectDestroyed();
     if (prefs_->hasUnsavedChanges()) prefs_->save();
     if (std::string refusal = scenes_.takeRefusal(); !refusal.empty()) log_.write(refusal);
-    if (std::shared_ptr<SceneLoad> load = scenes_.takePending()) {
+    advanceSceneLoad();
+}
+
+void Engine::advanceSceneLoad() {
+    if (!loading_) loading_ = scenes_.takePending();
+    if (!loading_) return;
+    if (!loadedScene_) {
         try {
-            loadScene(load->sceneName());
-            load->finish(true);
+            loadedScene_ = buildScene(loading_->sceneName());
+            loading_->setProgress(0.9f);
         } catch (const ContentError& e) {
             log_.write(e.what());
-            load->finish(false);
+            loading_->finish(false);
+            loading_.reset();
+            return;
         }
     }
+    if (!loading_->allowActivation) return;
+    replaceScene(std::move(loadedScene_));
+    loading_->finish(true);
+    loading_.reset();
 }
 
 void Engine::addStageHook(FrameStage stage, std::function<void(float)> hook) {

@@ -77,7 +77,9 @@ public:
     void sendApplicationPause(bool paused);
 
 private:
+    std::unique_ptr<Scene> buildScene(const std::string& name);
     void replaceScene(std::unique_ptr<Scene> next);
+    void advanceSceneLoad();
     void endFrame();
     void runStage(FrameStage stage, float dt);
 
@@ -97,6 +99,8 @@ private:
     SequenceScheduler sequences_;
     std::vector<std::pair<FrameStage, std::function<void(float)>>> stageHooks_;
     double physicsAccumulator_ = 0.0;
+    std::shared_ptr<SceneLoad> loading_;    // asked for, not yet switched to
+    std::unique_ptr<Scene> loadedScene_;    // built for loading_, waiting for its activation
     std::unique_ptr<Scene> scene_;  // last: it goes first, while the services still stand
 };
 

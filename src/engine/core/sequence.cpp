@@ -1,7 +1,5 @@
 #include "platform/sequence.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "platform/component.h"
@@ -11,12 +9,6 @@
 
 namespace lurk {
 
-namespace {
-// A wait is met within a few parts in a billion of its deadline, so a 3 s wait made of 150
-// frames of 0.02 s ends on the 150th frame even though the sum of the frame times falls a hair
-// short; the slack grows with the clock so hour-long runs keep the same guarantee.
-bool reached(double now, double until) { return now + 1e-9 * std::max(1.0, std::abs(until)) >= until; }
-}
 
 void Sequence::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     SequenceControl& control = *h.promise().control;
@@ -91,8 +83,8 @@ void SequenceScheduler::resumeSoon(const std::shared_ptr<SequenceControl>& contr
 
 bool SequenceScheduler::isDue(const SequenceControl& control) const {
     switch (control.wait) {
-        case SequenceControl::Wait::ScaledUntil: return reached(time_.preciseSinceStart(), control.until);
-        case SequenceControl::Wait::RealUntil: return reached(time_.preciseRealTime(), control.until);
+        case SequenceControl::Wait::ScaledUntil: return timeReached(time_.preciseSinceStart(), control.until);
+        case SequenceControl::Wait::RealUntil: return timeReached(time_.preciseRealTime(), control.until);
         case SequenceControl::Wait::NextFrame: return time_.frameCount() > control.frame;
         case SequenceControl::Wait::None:
         case SequenceControl::Wait::Child: return false;
