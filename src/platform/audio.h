@@ -57,6 +57,8 @@ struct PlayedSound {
     std::string source;  // the object path, empty for a sound at a point
     float volume = 1.0f;
     bool oneShot = false;
+    bool atPoint = false;
+    vec3 position{0.0f};  // where a sound at a point was played
 };
 
 class Audio {
@@ -65,6 +67,9 @@ public:
     void setMasterVolume(float volume);  // held within 0..1
     bool paused() const { return paused_; }
     void setPaused(bool paused) { paused_ = paused; }
+
+    // A one-shot at a world position, heard from there (no source needed).
+    void playClipAtPoint(const SoundClip* clip, const vec3& position, float volume = 1.0f);
 
     const std::vector<PlayedSound>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }

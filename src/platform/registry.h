@@ -192,6 +192,18 @@ public:
         return *this;
     }
 
+    // A size: refused at load unless above zero (every part of a vector).
+    template <class M, class C>
+    Describe& positiveField(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.fields.push_back({name, [member](Component& c, const Json& j, ContentReader& r) {
+                                    M& value = static_cast<T&>(c).*member;
+                                    FieldCodec<M>::read(j, value, r);
+                                    if (!isPositive(value)) r.expected("a size above 0", j);
+                                }});
+        return *this;
+    }
+
     // A field set through a setter that keeps it in range.
     template <class C, class A>
     Describe& property(const char* name, void (C::*setter)(A)) {
@@ -224,6 +236,10 @@ public:
     }
 
 private:
+    static bool isPositive(float v) { return v > 0.0f; }
+    static bool isPositive(const vec2& v) { return v.x > 0.0f && v.y > 0.0f; }
+    static bool isPositive(const vec3& v) { return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f; }
+
     template <class A>
     static constexpr ArgKind argKindFor() {
         if constexpr (std::is_same_v<A, int>) return ArgKind::Int;

@@ -51,7 +51,7 @@ void AudioSource::play() {
     if (!clip) return;
     playing_ = true;
     time_ = 0.0f;
-    audio().record({clip->name, transform().path(), volume_, false});
+    audio().record({clip->name, transform().path(), volume_, false, false, transform().position()});
 }
 
 void AudioSource::stop() {
@@ -60,7 +60,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
-    audio().record({oneShot.name, transform().path(), volume_ * volumeScale, true});
+    audio().record({oneShot.name, transform().path(), volume_ * volumeScale, true, false, transform().position()});
 }
 
 void AudioSource::advance(double dt) {
@@ -73,6 +73,17 @@ void AudioSource::advance(double dt) {
         playing_ = false;
         time_ = 0.0;
     }
+}
+
+void Audio::playClipAtPoint(const SoundClip* clip, const vec3& position, float volume) {
+    if (!clip) return;
+    PlayedSound sound;
+    sound.clip = clip->name;
+    sound.volume = std::clamp(volume, 0.0f, 1.0f);
+    sound.oneShot = true;
+    sound.atPoint = true;
+    sound.position = position;
+    played_.push_back(std::move(sound));
 }
 
 void Audio::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }

@@ -1,0 +1,181 @@
+#include "app/check_command.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "app/usage.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_file.h"
+#include "platform/assets.h"
+#include "platform/content_error.h"
+#include "platform/scenes.h"
+#include "register_game.h"
+
+namespace lurk {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Findings {
+public:
+    // A ContentError holds one problem a line.
+    void problem(const std::string& text) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            problems_.push_back(line);
+        }
+    }
+    void warning(const std::string& text) { warnings_.push_back(text); }
+    const std::vector<std::string>& problems() const { return problems_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    std::vector<std::string> problems_;
+    std::vector<std::string> warnings_;
+};
+
+// The folder's *.json files, in name order so the report reads the same every time.
+std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string readText(const fs::path& file, const std::string& label) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!(in && text << in.rdbuf())) {
+        throw ContentError(label + ": cannot be read");
+    }
+    return text.str();
+}
+
+// The file's label first, once.
+std::string located(const std::string& label, const std::string& problem) {
+    return problem.starts_with(label) ? problem : label + ": " + problem;
+}
+
+// Read into a scene of an engine of its own, never joined: no hook of the game runs.
+void checkScene(const fs::path& contentDirectory, const fs::path& file, int buildIndex, Findings& findings) {
+    const std::string label = "scenes/" + file.filename().string();
+    EngineOptions options;
+    options.contentRoot = contentDirectory;
+    options.readSceneIndex = false;
+    Engine engine(options);
+    registerGameTypes(engine.registry());
+    try {
+        Scene scene(engine, file.stem().string(), buildIndex);
+        readSceneDocument(scene, parseSceneText(readText(file, label), label), label);
+    } catch (const ContentError& e) {
+        findings.problem(e.what());
+    } catch (const std::exception& e) {
+        findings.problem(located(label, e.what()));
+    }
+}
+
+// Each file of the folder, read by name as a scene would ask for it. Returns how many there are.
+int checkAssets(const fs::path& contentDirectory, const std::string& folder,
+                const std::function<bool(Assets&, const std::string&)>& read, Findings& findings) {
+    Assets assets(contentDirectory);
+    const std::vector<fs::path> files = jsonFilesIn(contentDirectory / folder);
+    for (const fs::path& file : files) {
+        const std::string label = folder + "/" + file.filename().string();
+        try {
+            if (!read(assets, file.stem().string())) {
+                findings.problem(located(label, assets.problem()));
+            }
+        } catch (const std::exception& e) {
+            findings.problem(located(label, e.what()));
+        }
+    }
+    return static_cast<int>(files.size());
+}
+
+std::string counted(size_t count, const std::string& thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+fs::path parseCheckArguments(const std::vector<std::string>& args) {
+    if (args.size() > 1) {
+        throw UsageError("check takes one content directory, got " + std::to_string(args.size()) + " arguments");
+    }
+    if (!args.empty() && args[0].starts_with("-")) {
+        throw UsageError("unknown option " + args[0] + " for check");
+    }
+    return args.empty() ? fs::path("content") : fs::path(args[0]);
+}
+
+int checkContent(const fs::path& contentDirectory) {
+    Findings findings;
+    int scenes = 0;
+    if (!fs::is_directory(contentDirectory)) {
+        findings.problem(contentDirectory.string() + ": no such content directory");
+    }
+
+    const fs::path scenesFolder = contentDirectory / "scenes";
+    Scenes index;
+    bool haveIndex = false;
+    if (fs::is_directory(contentDirectory)) {
+        try {
+            index.readIndex(scenesFolder);
+            haveIndex = true;
+        } catch (const ContentError& e) {
+            findings.problem(e.what());
+        }
+    }
+    for (int i = 0; i < index.count(); ++i) {
+        const std::string& name = index.nameAt(i);
+        if (!fs::is_regular_file(index.fileOf(name))) {
+            findings.problem("scenes/index.json: lists \"" + name + "\", but there is no scenes/" + name + ".json");
+            continue;
+        }
+        checkScene(contentDirectory, index.fileOf(name), i, findings);
+        ++scenes;
+    }
+    for (const fs::path& file : jsonFilesIn(scenesFolder)) {
+        if (file.filename() == "index.json" || index.contains(file.stem().string())) {
+            continue;
+        }
+        if (haveIndex) {
+            findings.warning("scenes/" + file.filename().string() +
+                             ": not listed in scenes/index.json, so the game cannot load it");
+        }
+        checkScene(contentDirectory, file, -1, findings);
+        ++scenes;
+    }
+    const int clips = checkAssets(
+        contentDirectory, "clips", [](Assets& a, const std::string& name) { return a.clip(name) != nullptr; }, findings);
+    const int sounds = checkAssets(
+        contentDirectory, "sounds", [](Assets& a, const std::string& name) { return a.sound(name) != nullptr; },
+        findings);
+
+    for (const std::string& warning : findings.warnings()) {
+        std::cerr << "warning: " << warning << '\n';
+    }
+    for (const std::string& problem : findings.problems()) {
+        std::cerr << problem << '\n';
+    }
+    const std::string checked = counted(static_cast<size_t>(scenes), "scene") + ", " +
+                                counted(static_cast<size_t>(clips), "clip") + ", " +
+                                counted(static_cast<size_t>(sounds), "sound") + " checked";
+    if (!findings.problems().empty()) {
+        std::cerr << checked << ": " << counted(findings.problems().size(), "problem") << '\n';
+        return kExitError;
+    }
+    std::cout << checked << ": OK\n";
+    return kExitOk;
+}
+
+}  // namespace lurk

@@ -1,0 +1,162 @@
+#include "app/run_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app/usage.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "register_game.h"
+
+namespace lurk {
+
+namespace {
+
+// The whole word as a number; from_chars, unlike strtod, ignores the locale.
+template <class Number>
+Number parseNumber(const std::string& option, const std::string& word, const char* what) {
+    Number value{};
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    bool ok = !word.empty() && error == std::errc{} && stop == end;
+    if constexpr (std::is_floating_point_v<Number>) {
+        ok = ok && std::isfinite(value);
+    }
+    if (!ok) {
+        throw UsageError(option + " expects " + what + ", got \"" + word + "\"");
+    }
+    return value;
+}
+
+// 0.333, not 0.333000.
+std::string shortNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+bool isSceneFile(const std::string& scene) { return scene.ends_with(".json"); }
+
+void printLogLine(const std::string& line) { std::cout << line << std::endl; }
+
+}  // namespace
+
+RunOptions parseRunArguments(const std::vector<std::string>& args) {
+    RunOptions options;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("--")) {
+            if (!options.scene.empty()) {
+                throw UsageError("run takes one scene, got \"" + options.scene + "\" and \"" + arg + "\"");
+            }
+            options.scene = arg;
+            continue;
+        }
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw UsageError(arg + " needs a value");
+            }
+            return args[++i];
+        };
+        if (arg == "--frames") {
+            frames = parseNumber<int64_t>(arg, value(), "a number of frames");
+            if (*frames < 0) {
+                throw UsageError("--frames expects 0 or more frames, got " + std::to_string(*frames));
+            }
+        } else if (arg == "--seconds") {
+            seconds = parseNumber<double>(arg, value(), "a number of seconds");
+            if (*seconds < 0.0) {
+                throw UsageError("--seconds expects 0 or more seconds, got " + args[i]);
+            }
+        } else if (arg == "--dt") {
+            options.frameTime = parseNumber<double>(arg, value(), "a frame time in seconds");
+            // The engine cuts a longer frame short, so game time would lag the run's clock.
+            if (options.frameTime <= 0.0 || options.frameTime > Time{}.maximumFrameTime()) {
+                throw UsageError("--dt expects a frame time above 0 and at most " +
+                                 shortNumber(Time{}.maximumFrameTime()) + " seconds, got " + args[i]);
+            }
+        } else if (arg == "--input") {
+            options.inputScript = value();
+        } else if (arg == "--data-dir") {
+            options.dataDirectory = value();
+        } else if (arg == "--content") {
+            options.contentDirectory = value();
+        } else if (arg == "--seed") {
+            options.seed = parseNumber<uint32_t>(arg, value(), "a whole number from 0 to 4294967295");
+        } else {
+            throw UsageError("unknown option " + arg + " for run");
+        }
+    }
+    if (options.scene.empty()) {
+        throw UsageError("run needs a scene: a name from the scene list, or a scene file ending in .json");
+    }
+    if (frames && seconds) {
+        throw UsageError("run takes --frames or --seconds, not both");
+    }
+    if (frames) {
+        options.frames = *frames;
+    } else {
+        const double count = std::round(seconds.value_or(kDefaultRunSeconds) / options.frameTime);
+        if (count > 1e15) {
+            throw UsageError("--seconds and --dt make more frames than a run can step");
+        }
+        options.frames = static_cast<int64_t>(count);
+    }
+    return options;
+}
+
+int runScene(const RunOptions& options) {
+    const bool byName = !isSceneFile(options.scene);
+    if (byName && !std::filesystem::is_directory(options.contentDirectory)) {
+        std::cerr << "lurk: no content directory \"" << options.contentDirectory.string()
+                  << "\" (run from the project root, or pass --content DIR)\n";
+        return kExitError;
+    }
+    EngineOptions engineOptions;
+    engineOptions.contentRoot = options.contentDirectory;
+    engineOptions.dataDirectory = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
+    engineOptions.seed = options.seed;
+    std::error_code error;
+    std::filesystem::create_directories(engineOptions.dataDirectory, error);
+    if (error) {
+        std::cerr << "lurk: cannot make the data directory \"" << engineOptions.dataDirectory.string()
+                  << "\": " << error.message() << '\n';
+        return kExitError;
+    }
+
+    try {
+        Engine engine(engineOptions);
+        registerGameTypes(engine.registry());
+        // Lines written while the engine started (a preferences file set aside) come first.
+        for (const std::string& line : engine.log().lines()) {
+            printLogLine(line);
+        }
+        engine.log().setSink(printLogLine);
+        if (!options.inputScript.empty()) {
+            engine.input().setSource(ScriptedInput::fromFile(options.inputScript.string()));
+        }
+        if (byName) {
+            engine.loadScene(options.scene);
+        } else {
+            engine.loadSceneFile(options.scene);
+        }
+        int64_t frame = 0;
+        for (; frame < options.frames && !engine.app().quitRequested(); ++frame) {
+            engine.step(options.frameTime);
+        }
+        std::cerr << "lurk: ran " << frame << (frame == 1 ? " frame" : " frames") << " of " << options.frameTime
+                  << " s; the scene at the end: \"" << engine.scenes().activeName() << "\"\n";
+    } catch (const std::exception& e) {
+        // ContentError and the input script's errors name the file and the place.
+        std::cerr << "lurk: " << e.what() << '\n';
+        return kExitError;
+    }
+    return kExitOk;
+}
+
+}  // namespace lurk

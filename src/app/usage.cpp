@@ -1,0 +1,42 @@
+#include "app/usage.h"
+
+#include <sstream>
+
+#include "app/run_command.h"
+#include "engine/core/engine.h"
+
+namespace lurk {
+
+std::string usageText() {
+    const RunOptions defaults;
+    std::ostringstream text;
+    text << "usage: lurk                      the game in a window\n"
+            "       lurk run SCENE [options]  run a scene headless, printing its debug log\n"
+            "       lurk check [DIR]          check every scene, clip and sound under DIR (default: content)\n"
+            "       lurk --help\n"
+            "\n"
+            "SCENE is a name from CONTENT/scenes/index.json, or a scene file whose path ends in .json.\n"
+            "\n"
+            "run options:\n"
+            "  --frames N      run N frames\n"
+            "  --seconds S     run S seconds' worth of frames (default "
+         << kDefaultRunSeconds
+         << ")\n"
+            "  --dt D          the fixed frame time in seconds, above 0 and at most "
+         << Time{}.maximumFrameTime() << " (default " << defaults.frameTime
+         << ")\n"
+            "  --input FILE    scripted input, one change a line: \"2.0 press Pause\"\n"
+            "  --data-dir DIR  where preferences and the save file live\n"
+            "                  (default: $XDG_DATA_HOME/lurk, else ~/.local/share/lurk)\n"
+            "  --content DIR   the content directory (default: "
+         << defaults.contentDirectory.string()
+         << ")\n"
+            "  --seed N        the random seed (default "
+         << defaults.seed
+         << ")\n"
+            "\n"
+            "Exit status: 0 done, 1 bad content or input, 2 bad command line.\n";
+    return text.str();
+}
+
+}  // namespace lurk

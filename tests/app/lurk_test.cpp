@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace lurk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = LURK_SOURCE_DIR;
+const fs::path kFixtureContent = kSource / "tests" / "scenes" / "app" / "content";
+
+struct Outcome {
+    int status = -1;  // the exit status; -1 if the process did not exit by itself
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// argv and envp for posix_spawn: pointers into `strings`, then a null.
+std::vector<char*> cStrings(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Runs the built executable with no shell between (paths may hold spaces), its output caught in
+// files of `scratch` and its data directory defaulting to one there.
+class LurkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = fs::temp_directory_path() /
+                  ("lurk-app-test-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    Outcome lurk(const std::vector<std::string>& args) {
+        const std::string outFile = (scratch / "stdout").string(), errFile = (scratch / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+        std::vector<std::string> argStrings{LURK_BINARY};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<std::string> envStrings{"XDG_DATA_HOME=" + (scratch / "data").string()};
+        for (char** e = environ; *e; ++e) {
+            if (!std::string_view(*e).starts_with("XDG_DATA_HOME=")) {
+                envStrings.emplace_back(*e);
+            }
+        }
+
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, LURK_BINARY, &actions, nullptr, cStrings(argStrings).data(),
+                                        cStrings(envStrings).data());
+        posix_spawn_file_actions_destroy(&actions);
+        Outcome outcome;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << LURK_BINARY;
+            return outcome;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.out = readFile(outFile);
+        outcome.err = readFile(errFile);
+        return outcome;
+    }
+
+    fs::path scratch;
+};
+
+// The fixture's intro respawns 3 s after its first frame (frame 151 at 0.02 s) and asks its fade
+// screen for a clip it lacks, so the log shows whether the run reached that moment.
+TEST_F(LurkTest, RunStepsTheFramesAskedForAndPrintsTheLog) {
+    const std::string ad = "ShowContAds\n";
+    const std::string respawned = ad + "ClipPlayer on Fade: no clip \"FadeOut\"\n";
+    const std::string pauseScript = (kSource / "tests" / "scenes" / "app" / "pause.input").string();
+    struct Case {
+        std::vector<std::string> timing;
+        std::string log;
+    };
+    const Case cases[] = {
+        {{"--frames", "150"}, ad},
+        {{"--frames", "151"}, respawned},
+        {{"--seconds", "3.02"}, respawned},
+        {{"--dt", "0.05", "--frames", "60"}, ad},
+        {{"--dt", "0.05", "--frames", "61"}, respawned},
+        {{"--frames", "400", "--input", pauseScript}, ad},  // paused at 1 s, so the intro never ends
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"run", "Intro", "--content", kFixtureContent.string()};
+        args.insert(args.end(), c.timing.begin(), c.timing.end());
+        const Outcome run = lurk(args);
+        SCOPED_TRACE(testing::PrintToString(c.timing));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.log);
+    }
+    EXPECT_TRUE(fs::is_directory(scratch / "data" / "lurk"));  // the default data directory is made
+}
+
+TEST_F(LurkTest, TheDemoRunsTheSameEveryTime) {
+    const std::vector<std::string> demo{"run", "Spine", "--seconds", "12", "--content", (kSource / "content").string(),
+                                        "--input", (kSource / "content" / "demo" / "spine.input").string()};
+    const Outcome first = lurk(demo);
+    const Outcome second = lurk(demo);
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("ShowContAds\n"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(LurkTest, ABrokenSceneNamesTheFileTheObjectAndTheField) {
+    struct Case {
+        std::string scene;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "Door", "components": [{"type": "Dor"}]}]})",
+         R"(Broken.json: Door: components[0].type: unknown component type "Dor")"},
+        {R"({"objects": [{"name": "Lamp", "children": [{"name": "Bulb",
+              "components": [{"type": "AudioSource", "volum": 1}]}]}]})",
+         "Broken.json: Lamp/Bulb: AudioSource.volum: no such field (AudioSource has "},
+        {R"({"objects": [{"name": "Player", "components": [{"type": "PlayerController", "mouseSensetivity": "fast"}]}]})",
+         R"(Broken.json: Player: PlayerController.mouseSensetivity: expected a number, got "fast")"},
+        {R"({"objects": [{"name": "GameController", "components": [{"type": "GameControll", "pausePanel": "@Canvas/Pause"}]}]})",
+         R"(Broken.json: GameController: GameControll.pausePanel: no object at "@Canvas/Pause")"},
+        {R"({"objects": [{"name": "Exit", "components": [{"type": "Button",
+              "onClick": [{"target": "@Exit", "call": "GameControll.Quit"}]}]}]})",
+         R"(Broken.json: Exit: Button.onClick[0]: unknown operation "GameControll.Quit")"},
+        {R"({"objects": [{"name": "Eyes", "components": [{"type": "ClipPlayer", "clips": ["clip:Blink"]}]}]})",
+         "Broken.json: Eyes: ClipPlayer.clips[0]: no asset clips/Blink.json"},
+        {R"({"objects": [ {"name": )", "Broken.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = scratch / "Broken.json";
+        std::ofstream(file) << c.scene;
+        const Outcome run = lurk({"run", file.string(), "--frames", "1", "--content", kFixtureContent.string()});
+        SCOPED_TRACE(c.scene);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");  // nothing of the scene ran
+    }
+}
+
+TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
+    const fs::path badScript = scratch / "bad.input";
+    std::ofstream(badScript) << "1.0 press Pause\n2.0 jump\n";
+    const std::string content = kFixtureContent.string();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, 1, "the windowed game is not built yet; try: lurk run <scene>"},
+        {{"fly"}, 2, "unknown command \"fly\""},
+        {{"run"}, 2, "run needs a scene"},
+        {{"run", "Intro", "--frames", "ten"}, 2, "--frames expects a number of frames, got \"ten\""},
+        {{"run", "Intro", "--frames", "1", "--seconds", "1"}, 2, "--frames or --seconds, not both"},
+        {{"run", "Intro", "--dt", "0"}, 2, "--dt expects a frame time above 0"},
+        {{"run", "Intro", "--seed"}, 2, "--seed needs a value"},
+        {{"run", "Intro", "--record", "x"}, 2, "unknown option --record"},
+        {{"check", "a", "b"}, 2, "check takes one content directory"},
+        {{"run", "Nowhere", "--content", content}, 1, "no scene \"Nowhere\" in "},
+        {{"run", "Intro", "--content", (scratch / "none").string()}, 1, "no content directory"},
+        {{"run", "Intro", "--content", content, "--input", (scratch / "none.input").string()}, 1,
+         "cannot read input script"},
+        {{"run", "Intro", "--content", content, "--input", badScript.string()}, 1, "bad.input: line 2: unknown verb"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = lurk(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    const Outcome help = lurk({"run", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("lurk run SCENE"), std::string::npos);
+}
+
+TEST_F(LurkTest, CheckListsEveryProblemOfAContentDirectory) {
+    const Outcome check = lurk({"check", kFixtureContent.string()});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.err.find("scenes/Broken.json: Canvas/Pause: Button.onClick[0]: no object at \"@GameController\""),
+              std::string::npos)
+        << check.err;
+    EXPECT_NE(check.err.find("warning: scenes/Extra.json: not listed in scenes/index.json"), std::string::npos);
+    // A clip file that breaks the clip reader is reported against its file, not thrown.
+    EXPECT_NE(check.err.find("clips/BadLoop.json: "), std::string::npos);
+    EXPECT_EQ(check.err.find("Intro"), std::string::npos);
+    EXPECT_NE(check.err.find("3 scenes, 2 clips, 1 sound checked: 2 problems"), std::string::npos) << check.err;
+    EXPECT_EQ(check.out, "");
+}
+
+TEST_F(LurkTest, CheckPassesTheGameContent) {
+    const Outcome check = lurk({"check", (kSource / "content").string()});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("checked: OK"), std::string::npos);
+    EXPECT_EQ(check.err, "");
+}
+
+}  // namespace
+}  // namespace lurk
