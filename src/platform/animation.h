@@ -1,6 +1,9 @@
 #pragma once
-// Clips and the clip player: named clips with lengths, played one at a time on an object.
+// Clips and the clip player. A clip is a length, a loop flag, keyframed curves that drive
+// properties of the player's object and its descendants, and events that call operations on the
+// player's object at set times. The format is in docs/clips.md.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,18 +12,78 @@
 
 namespace lurk {
 
+// What a curve drives. Euler channels combine into one rotation (Z, then X, then Y); the active
+// flag is on from 0.5 and always steps.
+enum class ClipProperty : uint8_t {
+    PositionX, PositionY, PositionZ,
+    EulerX, EulerY, EulerZ,
+    ScaleX, ScaleY, ScaleZ,
+    Active,
+    ImageAlpha, TextAlpha, PanelAlpha, ImageFill,
+    LightIntensity,
+};
+
+struct ClipKey {
+    float time = 0.0f;  // seconds
+    float value = 0.0f;
+};
+
+struct ClipCurve {
+    std::string path;  // below the player's object, "Hinge/Panel"; empty for the object itself
+    ClipProperty property = ClipProperty::PositionX;
+    bool step = false;           // hold each key's value until the next key, instead of a line
+    std::vector<ClipKey> keys;   // in rising time order, at least one
+
+    // The first key's value before it, the last's after it.
+    float evaluate(double time) const;
+};
+
+struct ClipEvent {
+    float time = 0.0f;
+    std::string call;  // an operation of a component on the player's object
+    Arg arg;           // none, or an int, float, bool or string
+};
+
 struct AnimationClip {
     std::string name;
     float length = 0.0f;  // seconds
     bool loop = false;
+    std::vector<ClipCurve> curves;
+    std::vector<ClipEvent> events;  // in time order
 };
 
-// A clip in content: "clip:Name" (content/clips/Name.json) or inline {"name", "length", "loop"}.
+// The content name of a property ("localEulerAngles.y"), and back; false for an unknown name.
+const char* clipPropertyName(ClipProperty property);
+bool clipPropertyFromName(const std::string& name, ClipProperty& out);
+std::string clipPropertyNames();  // all of them, for messages
+
+// A clip in content: "clip:Name" (content/clips/Name.json) or written inline.
 template <>
 struct FieldCodec<AnimationClip> {
     static void read(const Json& j, AnimationClip& out, ContentReader& r);
 };
 
+class ClipPlayer;
+
+// What a curve drives under one player's object, found by its path when the clip starts.
+struct CurveTarget {
+    Ref<SceneObject> object;
+    Ref<Component> component;  // the Image, Text, Panel or Light a widget or light curve drives
+};
+
+// The reader's handle on a player's "clips" field: it reads the clips into the player and, once the
+// whole tree exists, checks each curve's target and each event's operation against the player's
+// object, which a plain field reader cannot see.
+struct ClipListField {
+    ClipPlayer* player = nullptr;
+};
+template <>
+struct FieldCodec<ClipListField> {
+    static void read(const Json& j, ClipListField& out, ContentReader& r);
+};
+
+// Plays clips on its object. Several clips can play at once while a cross-fade blends them; play()
+// leaves one. Time advances by the scaled frame time in the animation stage, times the clip's speed.
 class ClipPlayer : public Component {
 public:
     static void describe(Describe<ClipPlayer>& d);
@@ -32,24 +95,68 @@ public:
     void onDisable() override;
     void onFirstFrame() override;
 
-    // Starts `name` from its beginning, stopping whatever played. An unknown name logs and stops.
+    // Starts `name` from its beginning at full weight, stopping every other clip. An unknown name
+    // logs and stops.
     void play(const std::string& name);
+    // Fades `name` in (from its beginning, unless it is already playing) and every other playing
+    // clip out, over `fadeSeconds` of scaled time; a clip whose weight reaches 0 stops.
+    void crossFade(const std::string& name, float fadeSeconds);
     void stop();
-    bool isPlaying() const { return playing_ >= 0; }
+    void stop(const std::string& name);
+    bool isPlaying() const;
     bool isPlaying(const std::string& name) const;
+
+    // How fast a clip plays, 1 by default; kept across plays. Below 0 is held at 0. An unknown name
+    // is ignored, and reads 0.
+    void setSpeed(const std::string& name, float speed);
+    float speed(const std::string& name) const;
+
     const AnimationClip* clip(const std::string& name) const;
     float clipLength(const std::string& name) const;  // 0 for an unknown clip
-    // The clip playing, or the one that played last; empty when none has.
+    // The clip started last; empty when none has.
     const std::string& currentClip() const { return current_; }
-    float playTime() const { return static_cast<float>(time_); }
+    // Where the current clip is, in seconds of clip time.
+    float playTime() const;
 
-    // Engine side: advance by the scaled frame time.
+    // Engine side: advance by the scaled frame time, apply the blended values, fire due events.
     void advance(double dt);
 
 private:
-    int playing_ = -1;
+    struct ClipState {
+        double time = 0.0;
+        float speed = 1.0f;
+        bool playing = false;
+        bool atStart = false;  // the next advance includes time 0, so events there fire
+        float weight = 0.0f;
+        // A fade moves the weight from fadeFrom to fadeTo over fadeLength seconds.
+        float fadeFrom = 0.0f;
+        float fadeTo = 0.0f;
+        double fadeElapsed = 0.0;
+        double fadeLength = 0.0;
+        // Bumped on every start and stop, so an event whose call restarts or stops its clip drops
+        // the rest of that clip's events this frame.
+        uint32_t generation = 0;
+        std::vector<CurveTarget> targets;  // one per curve, found when the clip starts
+    };
+    struct DueEvent {
+        size_t clip;
+        uint32_t generation;
+        ClipEvent event;
+    };
+
+    int indexOf(const std::string& name) const;
+    ClipState& stateAt(size_t index);
+    void start(size_t index, float weight);
+    void halt(ClipState& state);
+    void beginFade(ClipState& state, float weight, double seconds);
+    bool advanceFade(ClipState& state, double dt);  // false once a fade-out has stopped the clip
+    // Moves the clip's time, collecting the events it passes; true when a clip that does not loop
+    // has reached its end.
+    bool advanceTime(size_t index, double dt, std::vector<DueEvent>& due);
+
+    ClipListField clipsField_{this};
+    std::vector<ClipState> states_;  // one per clip, grown as clips grow
     std::string current_;
-    double time_ = 0.0;
 };
 
 }  // namespace lurk

@@ -18,7 +18,8 @@ public:
     explicit Assets(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
     const std::filesystem::path& root() const { return root_; }
 
-    // Null when the asset is missing or broken; problem() then says why.
+    // Null when the asset is missing or broken; problem() then says why, one problem a line, each
+    // naming the file ("clips/Door.json: curves[1].keys: ...").
     const AnimationClip* clip(const std::string& name);
     const SoundClip* sound(const std::string& name);
     const std::string& problem() const { return problem_; }

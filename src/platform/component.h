@@ -20,6 +20,7 @@ class Audio;
 class Collider;
 class Input;
 class Log;
+class Physics;
 class Prefs;
 class Random;
 class RenderTexture;
@@ -65,10 +66,13 @@ public:
     // Enabled, on an object active in the hierarchy: the condition for getting hooks.
     bool isActiveAndEnabled() const { return activeAndEnabled_; }
     bool isDestroyPending() const { return destroyPending_; }
+    // Gets the per-frame hooks: active and enabled, its first frame done, not about to go.
+    bool isRunning() const { return activeAndEnabled_ && firstFrameDone_ && !destroyPending_; }
     void destroy();  // this component goes at the end of the frame
 
     // Services.
     Time& time() const;
+    Physics& physics() const;
     Input& input() const;
     Prefs& prefs() const;
     Scenes& scenes() const;

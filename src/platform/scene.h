@@ -2,6 +2,7 @@
 // The scene: the world of objects now loaded. Finds by name and tag see active objects only;
 // a child lookup from a known parent (Transform::find) sees inactive ones too.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,15 +69,21 @@ public:
     const nlohmann::json& settings() const { return *settings_; }
     void setSettings(const nlohmann::json& settings);
     size_t objectCount() const { return objects_.size(); }
+    // Go up by one for every change of any transform's placement (or parent), and of any parent.
+    uint64_t transformChanges() const { return transformChanges_; }
+    uint64_t hierarchyChanges() const { return hierarchyChanges_; }
+    void noteTransformChange() { ++transformChanges_; }
+    void noteHierarchyChange() { ++hierarchyChanges_; }
 
     // ---- Engine side ----
     void addTemplate(std::unique_ptr<ObjectTemplate> objectTemplate);
     // While building, objects and components get no hooks; join() then brings a built tree to
-    // life (every onCreate, then every onEnable).
+    // life (every onCreate, then every onEnable), and joinAll() every root of a loaded scene as one.
     void beginBuild() { ++building_; }
     void endBuild() { --building_; }
     bool isBuilding() const { return building_ > 0; }
     void join(SceneObject& root);
+    void joinAll();
     void runFirstFrames();
     template <class Hook>
     void forEachRunning(Hook&& hook);
@@ -93,7 +100,8 @@ public:
 private:
     static void walkActivation(SceneObject& object, bool parentActive, std::vector<Component*>& toCreate,
                                std::vector<Component*>& toEnable);
-    static void markDestroyed(SceneObject& object);
+    void createThenEnable(const std::vector<Component*>& toCreate, const std::vector<Component*>& toEnable);
+    static void markDestroyed(SceneObject& object, std::vector<SceneObject*>& marked);
     void queueFirstFrame(Component& component);
     void endComponent(Component& component);
 
@@ -109,6 +117,8 @@ private:
     std::vector<Component*> destroyComponents_;
     std::vector<std::unique_ptr<ObjectTemplate>> templates_;
     std::unique_ptr<nlohmann::json> settings_;
+    uint64_t transformChanges_ = 0;
+    uint64_t hierarchyChanges_ = 0;
 };
 
 template <class T>
@@ -138,7 +148,7 @@ void Scene::forEachRunning(Hook&& hook) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->isActiveAndEnabled() && c->firstFrameDone_ && !c->isDestroyPending()) hook(*c);
+        if (c->isRunning()) hook(*c);
     }
 }
 

@@ -87,8 +87,10 @@ public:
     bool isOver() const { return !control_ || control_->isOver(); }
     const std::string& name() const;
 
-    bool await_ready() const noexcept { return isOver(); }
-    void await_suspend(Sequence::Handle waiting);
+    // A waiter that was itself stopped while running stays suspended (its frame then goes)
+    // rather than running on past a child that is already over or could not start.
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Sequence::Handle waiting);
     void await_resume() const noexcept {}
 
 private:

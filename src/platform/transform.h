@@ -28,10 +28,22 @@ public:
     const quat& localRotation() const { return localRotation_; }
     const vec3& localScale() const { return localScale_; }
     vec3 localEulerAngles() const { return quatToEuler(localRotation_); }
-    void setLocalPosition(const vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const quat& r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(const vec3& s) { localScale_ = s; }
-    void setLocalEulerAngles(const vec3& degrees) { localRotation_ = eulerToQuat(degrees); }
+    void setLocalPosition(const vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
+    void setLocalRotation(const quat& r) {
+        localRotation_ = glm::normalize(r);
+        changed();
+    }
+    void setLocalScale(const vec3& s) {
+        localScale_ = s;
+        changed();
+    }
+    void setLocalEulerAngles(const vec3& degrees) {
+        localRotation_ = eulerToQuat(degrees);
+        changed();
+    }
 
     // In the world.
     vec3 position() const;
@@ -74,6 +86,9 @@ public:
 
 private:
     friend class Scene;
+    // Counts the change in the scene, so physics re-reads placements only after one.
+    void changed();
+
     SceneObject& object_;
     vec3 localPosition_{0.0f};
     quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

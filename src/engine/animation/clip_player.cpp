@@ -1,62 +1,116 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animation.h"
+#include "engine/animation/clip_pose.h"
+#include "engine/animation/curve_target.h"
 #include "engine/core/engine.h"
 #include "platform/animation.h"
-#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
 namespace lurk {
 
-void FieldCodec<AnimationClip>::read(const Json& j, AnimationClip& out, ContentReader& r) {
-    if (j.is_string() && j.get<std::string>().rfind("clip:", 0) == 0) {
-        const std::string name = j.get<std::string>().substr(5);
-        if (const AnimationClip* clip = r.assets().clip(name)) {
-            out = *clip;
-        } else {
-            r.error(r.assets().problem());
-        }
-        return;
-    }
-    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("length")) {
-        return r.expected("a clip (\"clip:Name\" or {\"name\": ..., \"length\": seconds})", j);
-    }
-    for (const auto& [key, value] : j.items()) {
-        if (key != "name" && key != "length" && key != "loop") r.error("unknown clip key \"" + key + "\"");
-    }
-    out.name = j["name"].get<std::string>();
-    r.pushName("length");
-    FieldCodec<float>::read(j["length"], out.length, r);
-    if (out.length < 0.0f) r.error("expected a length of 0 or more seconds");
-    r.popName();
-    if (j.contains("loop")) {
-        r.pushName("loop");
-        FieldCodec<bool>::read(j["loop"], out.loop, r);
-        r.popName();
-    }
-}
+namespace {
+// A very short looping clip at a high speed could pass its end thousands of times in one frame;
+// past this many passes the rest are skipped, events and all.
+constexpr int kMostLoopsPerFrame = 16;
+}  // namespace
 
 void ClipPlayer::describe(Describe<ClipPlayer>& d) {
-    d.field("clips", &ClipPlayer::clips).field("playOnStart", &ClipPlayer::playOnStart);
+    d.field("clips", &ClipPlayer::clipsField_).field("playOnStart", &ClipPlayer::playOnStart);
 }
 
 void ClipPlayer::onEnable() { scene().engine().animation().add(*this); }
 
 void ClipPlayer::onDisable() {
     scene().engine().animation().remove(*this);
-    playing_ = -1;  // an object switched off stops its clip
+    stop();  // an object switched off stops its clips
 }
 
 void ClipPlayer::onFirstFrame() {
-    if (!playOnStart.empty()) play(playOnStart);
+    if (!playOnStart.empty()) {
+        play(playOnStart);
+    }
+}
+
+// ---- Operations ----
+
+void ClipPlayer::play(const std::string& name) {
+    const int index = indexOf(name);
+    if (index < 0) {
+        log().write("ClipPlayer on " + transform().path() + ": no clip \"" + name + "\"");
+        stop();
+        return;
+    }
+    for (size_t i = 0; i < clips.size(); ++i) {
+        if (i != static_cast<size_t>(index) && stateAt(i).playing) {
+            halt(stateAt(i));
+        }
+    }
+    start(static_cast<size_t>(index), 1.0f);
+}
+
+void ClipPlayer::crossFade(const std::string& name, float fadeSeconds) {
+    const int index = indexOf(name);
+    if (index < 0 || !(fadeSeconds > 0.0f)) {
+        play(name);
+        return;
+    }
+    const size_t fadingIn = static_cast<size_t>(index);
+    if (stateAt(fadingIn).playing) {
+        current_ = name;
+    } else {
+        start(fadingIn, 0.0f);
+    }
+    for (size_t i = 0; i < clips.size(); ++i) {
+        ClipState& state = stateAt(i);
+        if (state.playing) {
+            beginFade(state, i == fadingIn ? 1.0f : 0.0f, fadeSeconds);
+        }
+    }
+}
+
+void ClipPlayer::stop() {
+    for (ClipState& state : states_) {
+        if (state.playing) {
+            halt(state);
+        }
+    }
+}
+
+void ClipPlayer::stop(const std::string& name) {
+    if (const int index = indexOf(name); index >= 0 && stateAt(static_cast<size_t>(index)).playing) {
+        halt(stateAt(static_cast<size_t>(index)));
+    }
+}
+
+bool ClipPlayer::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(), [](const ClipState& s) { return s.playing; });
+}
+
+bool ClipPlayer::isPlaying(const std::string& name) const {
+    const int index = indexOf(name);
+    return index >= 0 && static_cast<size_t>(index) < states_.size() && states_[static_cast<size_t>(index)].playing;
+}
+
+void ClipPlayer::setSpeed(const std::string& name, float speed) {
+    if (const int index = indexOf(name); index >= 0) {
+        stateAt(static_cast<size_t>(index)).speed = speed > 0.0f ? speed : 0.0f;
+    }
+}
+
+float ClipPlayer::speed(const std::string& name) const {
+    const int index = indexOf(name);
+    if (index < 0) {
+        return 0.0f;
+    }
+    return static_cast<size_t>(index) < states_.size() ? states_[static_cast<size_t>(index)].speed : 1.0f;
 }
 
 const AnimationClip* ClipPlayer::clip(const std::string& name) const {
-    for (const AnimationClip& c : clips) {
-        if (c.name == name) return &c;
-    }
-    return nullptr;
+    const int index = indexOf(name);
+    return index < 0 ? nullptr : &clips[static_cast<size_t>(index)];
 }
 
 float ClipPlayer::clipLength(const std::string& name) const {
@@ -64,35 +118,171 @@ float ClipPlayer::clipLength(const std::string& name) const {
     return c ? c->length : 0.0f;
 }
 
-bool ClipPlayer::isPlaying(const std::string& name) const {
-    return playing_ >= 0 && clips[static_cast<size_t>(playing_)].name == name;
-}
-
-void ClipPlayer::play(const std::string& name) {
-    for (size_t i = 0; i < clips.size(); ++i) {
-        if (clips[i].name != name) continue;
-        playing_ = static_cast<int>(i);
-        current_ = name;
-        time_ = 0.0f;
-        return;
+float ClipPlayer::playTime() const {
+    const int index = indexOf(current_);
+    if (index < 0 || static_cast<size_t>(index) >= states_.size()) {
+        return 0.0f;
     }
-    log().write("ClipPlayer on " + transform().path() + ": no clip \"" + name + "\"");
-    stop();
+    return static_cast<float>(states_[static_cast<size_t>(index)].time);
 }
 
-void ClipPlayer::stop() { playing_ = -1; }
+// ---- The animation stage ----
 
 void ClipPlayer::advance(double dt) {
-    if (playing_ < 0) return;
-    const AnimationClip& c = clips[static_cast<size_t>(playing_)];
-    time_ += dt;
-    if (!timeReached(time_, c.length)) return;
-    if (c.loop && c.length > 0.0f) {
-        time_ = std::fmod(time_, static_cast<double>(c.length));
-    } else {
-        time_ = c.length;
-        playing_ = -1;
+    if (states_.size() < clips.size()) {
+        states_.resize(clips.size());
     }
+    ClipPose pose;
+    std::vector<DueEvent> due;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        ClipState& state = states_[i];
+        if (!state.playing || !advanceFade(state, dt)) {
+            continue;
+        }
+        const bool ended = advanceTime(i, dt, due);
+        const AnimationClip& c = clips[i];
+        for (size_t k = 0; k < c.curves.size() && k < state.targets.size(); ++k) {
+            pose.add(state.targets[k], c.curves[k].property, c.curves[k].evaluate(state.time), state.weight);
+        }
+        if (ended) {
+            // Its last values are in the pose; no generation bump, so its last events still fire.
+            state.playing = false;
+            state.weight = 0.0f;
+            state.fadeLength = 0.0;
+        }
+    }
+    pose.apply();
+    for (const DueEvent& d : due) {
+        if (!isActiveAndEnabled()) {
+            return;  // switched off by a value or an earlier call
+        }
+        if (d.clip < states_.size() && states_[d.clip].generation == d.generation) {
+            object().sendMessage(d.event.call, d.event.arg);
+        }
+    }
+}
+
+bool ClipPlayer::advanceFade(ClipState& state, double dt) {
+    if (state.fadeLength <= 0.0) {
+        return true;
+    }
+    state.fadeElapsed += dt;
+    if (timeReached(state.fadeElapsed, state.fadeLength)) {
+        state.weight = state.fadeTo;
+        state.fadeLength = 0.0;
+        if (state.weight <= 0.0f) {
+            halt(state);
+            return false;
+        }
+    } else {
+        const double u = state.fadeElapsed / state.fadeLength;
+        state.weight = static_cast<float>(state.fadeFrom + (state.fadeTo - state.fadeFrom) * u);
+    }
+    return true;
+}
+
+bool ClipPlayer::advanceTime(size_t index, double dt, std::vector<DueEvent>& due) {
+    ClipState& state = states_[index];
+    const AnimationClip& c = clips[index];
+    const double length = c.length;
+    // A clip fading out has been left; its events would belong to a moment the game has moved past.
+    const bool fires = !(state.fadeLength > 0.0 && state.fadeTo <= 0.0f);
+    auto collect = [&](double from, double to, bool includeFrom) {
+        if (!fires) {
+            return;
+        }
+        for (const ClipEvent& e : c.events) {
+            const bool passedBefore = !includeFrom && timeReached(from, e.time);
+            if (!passedBefore && timeReached(to, e.time)) {
+                due.push_back({index, state.generation, e});
+            }
+        }
+    };
+    double from = state.time;
+    bool includeFrom = state.atStart;
+    state.atStart = false;
+    double to = from + dt * state.speed;
+    if (c.loop && length > 0.0) {
+        for (int pass = 0; timeReached(to, length); ++pass) {
+            if (pass == kMostLoopsPerFrame) {
+                to = std::fmod(to, length);
+                break;
+            }
+            collect(from, length, includeFrom);
+            to = std::max(0.0, to - length);
+            from = 0.0;
+            includeFrom = true;  // each new pass begins at 0, and an event there is passed again
+        }
+        collect(from, to, includeFrom);
+        state.time = to;
+        return false;
+    }
+    const bool ends = timeReached(to, length);
+    if (ends) {
+        to = length;
+    }
+    collect(from, to, includeFrom);
+    state.time = to;
+    return ends;
+}
+
+// ---- State ----
+
+int ClipPlayer::indexOf(const std::string& name) const {
+    for (size_t i = 0; i < clips.size(); ++i) {
+        if (clips[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+ClipPlayer::ClipState& ClipPlayer::stateAt(size_t index) {
+    if (states_.size() < clips.size()) {
+        states_.resize(clips.size());
+    }
+    return states_[index];
+}
+
+void ClipPlayer::start(size_t index, float weight) {
+    ClipState& state = stateAt(index);
+    const AnimationClip& c = clips[index];
+    state.playing = true;
+    state.atStart = true;
+    state.time = 0.0;
+    state.weight = weight;
+    state.fadeLength = 0.0;
+    ++state.generation;
+    current_ = c.name;
+    // Found again at each start: objects may have been destroyed or re-parented since.
+    state.targets.assign(c.curves.size(), CurveTarget{});
+    for (size_t k = 0; k < c.curves.size(); ++k) {
+        std::string problem;
+        if (!findCurveTarget(object(), c.curves[k], state.targets[k], problem)) {
+            log().write("ClipPlayer on " + transform().path() + ": clip \"" + c.name + "\": curves[" +
+                        std::to_string(k) + "]: " + problem);
+        }
+    }
+}
+
+void ClipPlayer::halt(ClipState& state) {
+    state.playing = false;
+    state.weight = 0.0f;
+    state.fadeLength = 0.0;
+    ++state.generation;
+}
+
+void ClipPlayer::beginFade(ClipState& state, float weight, double seconds) {
+    // Asked for again every frame (a walk cross-faded in while the stick is held), a fade runs on
+    // as begun instead of starting over, which would only ever close in on its weight.
+    const bool fading = state.fadeLength > 0.0;
+    if ((fading && state.fadeTo == weight) || (!fading && state.weight == weight)) {
+        return;
+    }
+    state.fadeFrom = state.weight;
+    state.fadeTo = weight;
+    state.fadeElapsed = 0.0;
+    state.fadeLength = seconds;
 }
 
 }  // namespace lurk

@@ -1,8 +1,13 @@
 #include "platform/assets.h"
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/animation/clip_reader.h"
+#include "engine/core/scene_file.h"
+#include "platform/content_error.h"
 
 namespace lurk {
 
@@ -17,27 +22,29 @@ bool isPlainName(const std::string& name) {
     return true;
 }
 
+std::string assetLabel(const char* folder, const std::string& name) {
+    return std::string(folder) + "/" + name + ".json";
+}
+
 // Reads content/<folder>/<name>.json; on failure says why in `problem`.
 bool readAssetFile(const std::filesystem::path& root, const char* folder, const std::string& name,
                    nlohmann::json& out, std::string& problem) {
-    const std::string label = std::string(folder) + "/" + name + ".json";
+    const std::string label = assetLabel(folder, name);
     if (!isPlainName(name)) {
         problem = "\"" + name + "\" is not an asset name (letters, digits, '_' and '-')";
         return false;
     }
-    std::ifstream in(root / folder / (name + ".json"));
+    std::ifstream in(root / folder / (name + ".json"), std::ios::binary);
     if (!in) {
         problem = "no asset " + label;
         return false;
     }
+    std::ostringstream text;
+    text << in.rdbuf();  // an empty file is left empty, and refused below as not JSON
     try {
-        out = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = label + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
-        return false;
-    }
-    if (!out.is_object() || !out.contains("length") || !out["length"].is_number() || out["length"].get<float>() < 0) {
-        problem = label + ": expected {\"length\": seconds, ...}";
+        out = parseSceneText(text.str(), label);  // the scene files' JSON limits hold for assets too
+    } catch (const ContentError& e) {
+        problem = e.what();
         return false;
     }
     return true;
@@ -50,8 +57,16 @@ const AnimationClip* Assets::clip(const std::string& name) {
     if (!readAssetFile(root_, "clips", name, doc, problem_)) return nullptr;
     auto clip = std::make_unique<AnimationClip>();
     clip->name = name;
-    clip->length = doc["length"].get<float>();
-    clip->loop = doc.value("loop", false);
+    // One problem a line, each starting with the file.
+    std::string problems;
+    const std::string label = assetLabel("clips", name);
+    const bool ok = readClip(doc, ClipSource::File, *clip, [&](const std::string& where, const std::string& message) {
+        problems += (problems.empty() ? "" : "\n") + label + ": " + (where.empty() ? "" : where + ": ") + message;
+    });
+    if (!ok) {
+        problem_ = problems;
+        return nullptr;
+    }
     return clips_.emplace(name, std::move(clip)).first->second.get();
 }
 
@@ -59,6 +74,10 @@ const SoundClip* Assets::sound(const std::string& name) {
     if (auto it = sounds_.find(name); it != sounds_.end()) return it->second.get();
     nlohmann::json doc;
     if (!readAssetFile(root_, "sounds", name, doc, problem_)) return nullptr;
+    if (!doc.is_object() || !doc.contains("length") || !doc["length"].is_number() || doc["length"].get<float>() < 0) {
+        problem_ = assetLabel("sounds", name) + ": expected {\"length\": seconds, ...}";
+        return nullptr;
+    }
     auto sound = std::make_unique<SoundClip>();
     sound->name = name;
     sound->length = doc["length"].get<float>();

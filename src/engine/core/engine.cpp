@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/core/scene_file.h"
+#include "engine/physics/physics_world.h"
 #include "platform/content_error.h"
 
 namespace lurk {
@@ -26,6 +27,8 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       assets_(options_.contentRoot),
       animation_(std::make_unique<Animation>()),
+      physicsWorld_(std::make_unique<PhysicsWorld>(*this)),
+      physics_(std::make_unique<Physics>(*physicsWorld_)),
       sequences_(time_) {
     registerEngineTypes(registry_);
     prefs_ = options_.dataDirectory.empty() ? std::make_unique<Prefs>()
@@ -74,10 +77,10 @@ void Engine::loadSceneText(const std::string& text, const std::string& fileLabel
 void Engine::replaceScene(std::unique_ptr<Scene> next) {
     scene_->destroyAll();
     scene_ = std::move(next);
+    physicsWorld_->beginScene(*scene_);
     time_.markLevelLoad();
     scenes_.setActive(scene_->name());
-    const std::vector<SceneObject*> roots = scene_->roots();
-    for (SceneObject* root : roots) scene_->join(*root);
+    scene_->joinAll();
 }
 
 void Engine::step(double unscaledSeconds) {
@@ -91,6 +94,7 @@ void Engine::step(double unscaledSeconds) {
         physicsAccumulator_ -= fixedStep;
         time_.setPhysicsTick(true);
         scene_->forEachRunning([](Component& c) { c.onPhysicsTick(); });
+        physicsWorld_->step(static_cast<float>(fixedStep));
         runStage(FrameStage::PhysicsStep, static_cast<float>(fixedStep));
         time_.setPhysicsTick(false);
     }

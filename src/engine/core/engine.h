@@ -14,6 +14,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/registry.h"
@@ -48,6 +49,8 @@ public:
 
     Registry& registry() { return registry_; }
     Time& time() { return time_; }
+    Physics& physics() { return *physics_; }
+    PhysicsWorld& physicsWorld() { return *physicsWorld_; }
     Input& input() { return input_; }
     Prefs& prefs() { return *prefs_; }
     Scenes& scenes() { return scenes_; }
@@ -96,6 +99,8 @@ private:
     App app_;
     Assets assets_;
     std::unique_ptr<Animation> animation_;
+    std::unique_ptr<PhysicsWorld> physicsWorld_;  // before every scene: colliders leave it as they go
+    std::unique_ptr<Physics> physics_;
     SequenceScheduler sequences_;
     std::vector<std::pair<FrameStage, std::function<void(float)>>> stageHooks_;
     double physicsAccumulator_ = 0.0;

@@ -1,6 +1,8 @@
 #include "engine/core/engine.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/light.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 
 namespace lurk {
@@ -14,6 +16,13 @@ void registerEngineTypes(Registry& registry) {
     registry.add<Slider>("Slider");
     registry.add<Button>("Button");
     registry.add<Panel>("Panel");
+    registry.add<Light>("Light");
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<SphereCollider>("SphereCollider");
+    registry.add<CapsuleCollider>("CapsuleCollider");
+    registry.add<MeshCollider>("MeshCollider");
+    registry.add<PhysicsBody>("PhysicsBody");
+    registry.add<CharacterMover>("CharacterMover");
 }
 
 }  // namespace lurk

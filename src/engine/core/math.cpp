@@ -28,10 +28,13 @@ vec3 quatToEuler(const quat& rotation) {
     // R[1][0] = cos(x) sin(z), R[1][1] = cos(x) cos(z) (row, column).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     auto at = [&m](int row, int column) { return m[column][row]; };  // glm is column-major
-    const float sinX = glm::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    // The pitch from both its sine and cosine: an asin alone loses a few tenths of a degree
+    // near the poles in float. Only within about 0.02 degrees of a pole is yaw/roll ambiguous.
+    const float sinX = -at(1, 2);
+    const float cosX = std::sqrt(at(0, 2) * at(0, 2) + at(2, 2) * at(2, 2));
+    float x = std::atan2(sinX, cosX);
     float y, z;
-    if (std::abs(sinX) < 0.99999f) {
+    if (cosX > 3e-4f) {
         y = std::atan2(at(0, 2), at(2, 2));
         z = std::atan2(at(1, 0), at(1, 1));
     } else {

@@ -1,6 +1,8 @@
 #include "platform/registry.h"
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "platform/scene.h"
 
@@ -31,7 +33,14 @@ void ContentReader::expected(const char* what, const Json& got) {
 }
 
 void FieldCodec<int>::read(const Json& j, int& out, ContentReader& r) {
-    if (j.is_number_integer()) {
+    if (j.is_number_unsigned()) {
+        // Read as signed, the largest unsigned values would wrap round to small negative ones.
+        const auto v = j.get<uint64_t>();
+        if (v <= INT32_MAX) {
+            out = static_cast<int>(v);
+            return;
+        }
+    } else if (j.is_number_integer()) {
         const auto v = j.get<int64_t>();
         if (v >= INT32_MIN && v <= INT32_MAX) {
             out = static_cast<int>(v);
@@ -47,8 +56,16 @@ void FieldCodec<int>::read(const Json& j, int& out, ContentReader& r) {
     r.expected("an integer", j);
 }
 
+namespace {
+// A double beyond a float's range has no float value (the conversion is undefined).
+bool fitsFloat(const Json& number) { return std::abs(number.get<double>()) <= std::numeric_limits<float>::max(); }
+}  // namespace
+
 void FieldCodec<float>::read(const Json& j, float& out, ContentReader& r) {
     if (!j.is_number()) return r.expected("a number", j);
+    if (!fitsFloat(j)) {
+        return r.expected("a number within a float's range", j);
+    }
     out = j.get<float>();
 }
 
@@ -68,7 +85,9 @@ void readVector(const Json& j, float* out, ContentReader& r) {
     static const char* const kWhat[] = {"", "", "a list of 2 numbers", "a list of 3 numbers", "a list of 4 numbers"};
     if (!j.is_array() || j.size() != N) return r.expected(kWhat[N], j);
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return r.expected(kWhat[N], j);
+        if (!j[i].is_number() || !fitsFloat(j[i])) {
+            return r.expected(kWhat[N], j);
+        }
     }
     for (int i = 0; i < N; ++i) out[i] = j[i].get<float>();
 }
@@ -222,6 +241,11 @@ const MethodInfo* TypeInfo::method(const std::string& n) const {
 }
 
 void Registry::insert(std::unique_ptr<TypeInfo> info) {
+    // Two types under one name would make content ambiguous, and replacing the first would free
+    // the TypeInfo its components and the by-type index still point at.
+    if (byName_.count(info->name)) {
+        throw std::logic_error("component type \"" + info->name + "\" is registered twice");
+    }
     byType_[info->cppType] = info.get();
     byName_[info->name] = std::move(info);
 }

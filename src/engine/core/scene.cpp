@@ -87,6 +87,18 @@ void Scene::setRoot(SceneObject& object, bool isRoot) {
 
 void Scene::join(SceneObject& root) { applyActivation(root); }
 
+void Scene::joinAll() {
+    if (isBuilding()) {
+        return;
+    }
+    std::vector<Component*> toCreate, toEnable;
+    const std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* root : roots) {
+        walkActivation(*root, true, toCreate, toEnable);
+    }
+    createThenEnable(toCreate, toEnable);
+}
+
 void Scene::attachComponent(Component& component) {
     components_.push_back(&component);
     if (isBuilding() || !component.object().activeInHierarchy()) return;
@@ -124,7 +136,11 @@ void Scene::applyActivation(SceneObject& root) {
     const bool parentActive = parent ? parent->object().activeInHierarchy() : true;
     std::vector<Component*> toCreate, toEnable;
     walkActivation(root, parentActive, toCreate, toEnable);
-    // Every creation hook of the tree runs before any enable hook.
+    createThenEnable(toCreate, toEnable);
+}
+
+void Scene::createThenEnable(const std::vector<Component*>& toCreate, const std::vector<Component*>& toEnable) {
+    // Every creation hook runs before any enable hook.
     for (Component* c : toCreate) {
         if (!c->created_ && c->object().activeInHierarchy() && !c->isDestroyPending()) {
             c->created_ = true;
@@ -167,21 +183,28 @@ void Scene::runFirstFrames() {
     }
 }
 
-void Scene::markDestroyed(SceneObject& object) {
+void Scene::markDestroyed(SceneObject& object, std::vector<SceneObject*>& marked) {
     object.destroyPending_ = true;
-    for (const auto& c : object.components()) c->destroyPending_ = true;
-    for (Transform* child : object.transform().children()) markDestroyed(child->object());
+    marked.push_back(&object);
+    // Like its hooks, a doomed component's sequences stop now, not at the end of the frame.
+    for (const auto& c : object.components()) {
+        c->destroyPending_ = true;
+        c->stopAll();
+    }
+    for (Transform* child : object.transform().children()) markDestroyed(child->object(), marked);
 }
 
 void Scene::requestDestroy(SceneObject& object) {
     if (object.isDestroyPending()) return;
-    markDestroyed(object);
-    destroyObjects_.push_back(&object);
+    // Every marked object is queued, not just the top one: a child moved out of the tree before
+    // the frame ends still goes (the ones still in it are gone by their turn).
+    markDestroyed(object, destroyObjects_);
 }
 
 void Scene::requestDestroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    component.stopAll();
     destroyComponents_.push_back(&component);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/scene_file.h"
 
 #include <functional>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "platform/content_error.h"
@@ -9,6 +10,12 @@
 namespace lurk {
 
 namespace {
+
+// A copy of a template being read: its root, and the root's name as the template wrote it.
+struct TemplateCopy {
+    SceneObject* root = nullptr;
+    std::string name;
+};
 
 class SceneFileReader : public ContentReader {
 public:
@@ -22,7 +29,7 @@ public:
         errors_.push_back(line + ": " + message);
     }
     void later(std::function<void()> resolve) override {
-        pending_.push_back({objectPath_, names_, std::move(resolve)});
+        pending_.push_back({objectPath_, names_, currentInstance_, std::move(resolve)});
     }
     SceneObject* findObject(const std::string& path) override {
         const size_t slash = path.find('/');
@@ -32,12 +39,12 @@ public:
             Transform* t = rest.empty() ? &root->transform() : root->transform().find(rest);
             return t ? &t->object() : nullptr;
         };
-        if (instanceRoot_ && instanceRoot_->name() == rootName) {
-            if (SceneObject* found = below(instanceRoot_)) return found;
+        if (instance_.root && instance_.name == rootName) {
+            if (SceneObject* found = below(instance_.root)) return found;
         }
         const Scene& where = lookupScene_ ? *lookupScene_ : scene_;
         for (SceneObject* root : where.roots()) {
-            if (root->name() != rootName || root->isDestroyPending() || root == instanceRoot_) continue;
+            if (root->name() != rootName || root->isDestroyPending() || root == instance_.root) continue;
             if (SceneObject* found = below(root)) return found;
         }
         return nullptr;
@@ -53,7 +60,6 @@ public:
 
     // ---- Reading ----
     void setLookupScene(const Scene* scene) { lookupScene_ = scene; }
-    void setInstanceRoot(SceneObject* root) { instanceRoot_ = root; }
 
     SceneObject* readObject(const Json& j, Transform* parent, const std::string& where) {
         const std::string savedPath = objectPath_;
@@ -164,17 +170,16 @@ public:
             --templateDepth_;
             return nullptr;
         }
-        SceneObject* saved = instanceRoot_;
+        // References inside a copy resolve within the copy first, once the whole file is read.
+        auto instance = std::make_shared<TemplateCopy>();
+        std::shared_ptr<TemplateCopy> outerInstance = std::exchange(currentInstance_, instance);
         const std::string savedPrefix = instancePrefix_;
-        std::vector<Pending> outer = std::move(pending_);
-        pending_.clear();
         instancePrefix_ = "#" + t->name() + ":";
         SceneObject* root = readObject(t->content(), parent, instancePrefix_);
-        // References inside a copy resolve within the copy first.
-        instanceRoot_ = root;
-        runPending();
-        pending_ = std::move(outer);
-        instanceRoot_ = saved;
+        // Paths inside the template name its root as written, even if the copy is renamed.
+        instance->root = root;
+        instance->name = root ? root->name() : "";
+        currentInstance_ = std::move(outerInstance);
         instancePrefix_ = savedPrefix;
         --templateDepth_;
         return root;
@@ -224,8 +229,10 @@ public:
         for (Pending& p : pending) {
             objectPath_ = p.objectPath;
             names_ = p.names;
+            instance_ = p.instance ? *p.instance : TemplateCopy{};
             p.resolve();
         }
+        instance_ = {};
         objectPath_ = savedPath;
         names_.clear();
     }
@@ -234,6 +241,8 @@ public:
         errors_.insert(errors_.end(), other.errors_.begin(), other.errors_.end());
         other.errors_.clear();
     }
+
+    const std::vector<std::string>& errors() const { return errors_; }
 
     void throwIfErrors() const {
         if (errors_.empty()) return;
@@ -246,6 +255,7 @@ private:
     struct Pending {
         std::string objectPath;
         std::vector<std::string> names;
+        std::shared_ptr<TemplateCopy> instance;  // the template copy it was written in, if any
         std::function<void()> resolve;
     };
 
@@ -266,17 +276,30 @@ private:
     std::vector<std::string> names_;
     std::vector<std::string> errors_;
     std::vector<Pending> pending_;
-    SceneObject* instanceRoot_ = nullptr;
+    TemplateCopy instance_;                         // the copy whose references resolve now
+    std::shared_ptr<TemplateCopy> currentInstance_;  // the copy being read
     int templateDepth_ = 0;
 };
 
 }  // namespace
 
 nlohmann::json parseSceneText(const std::string& text, const std::string& file) {
+    // Reading, copying and freeing a JSON value recurse once a level: a document is held to a
+    // depth far beyond any scene's and far within the stack's.
+    constexpr int kMaxDepth = 200;
+    auto limitDepth = [&file](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxDepth) {
+            throw ContentError(file + ": nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, limitDepth);
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(file + ": not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::out_of_range&) {
+        // Valid JSON the library cannot hold: a number beyond a double, such as 1e999.
+        throw ContentError(file + ": holds a number too large to read");
     }
 }
 
@@ -337,6 +360,7 @@ void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::
         for (const auto& [name, content] : document["templates"].items()) {
             templateReader.instantiateTemplate(Json("#" + name), nullptr);
         }
+        templateReader.runPending();
         scratch.endBuild();
         reader.takeErrors(templateReader);
     }
@@ -348,13 +372,16 @@ SceneObject& buildFromTemplate(Scene& scene, const ObjectTemplate& objectTemplat
     SceneFileReader reader(scene, objectTemplate.file());
     scene.beginBuild();
     SceneObject* root = reader.instantiateTemplate(Json("#" + objectTemplate.name()), parent);
+    reader.runPending();
     scene.endBuild();
-    if (!root) reader.error("template \"" + objectTemplate.name() + "\" could not be built");
-    try {
+    if (!root) {
+        reader.error("template \"" + objectTemplate.name() + "\" could not be built");
         reader.throwIfErrors();
-    } catch (...) {
-        if (root) root->destroy();
-        throw;
+    }
+    // The template was checked at load. What fails now is a reference to a scene object gone
+    // since: it reads as none, as any reference to something destroyed does, and is logged.
+    for (const std::string& e : reader.errors()) {
+        scene.engine().log().write(e);
     }
     return *root;
 }

@@ -50,11 +50,18 @@ const std::string& SequenceHandle::name() const {
     return control_ ? control_->name : none;
 }
 
-void SequenceHandle::await_suspend(Sequence::Handle waiting) {
+bool SequenceHandle::await_suspend(Sequence::Handle waiting) {
     SequenceControl& parent = *waiting.promise().control;
+    if (parent.stopped) {
+        return true;
+    }
+    if (isOver()) {
+        return false;
+    }
     parent.wait = SequenceControl::Wait::Child;
     control_->parent = parent.weak_from_this();
     // No entry in the waiting list: the child's end puts the parent on the ready list.
+    return true;
 }
 
 void SecondsWait::await_suspend(Sequence::Handle h) const {

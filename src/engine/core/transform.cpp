@@ -6,6 +6,8 @@ namespace lurk {
 
 const std::shared_ptr<LifeToken>& Transform::lifeToken() const { return object_.lifeToken(); }
 
+void Transform::changed() { object_.scene().noteTransformChange(); }
+
 vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
@@ -25,10 +27,14 @@ vec3 Transform::inverseTransformPoint(const vec3& world) const {
             safeDivide(unrotated.z, localScale_.z)};
 }
 
-void Transform::setPosition(const vec3& p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(const vec3& p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    changed();
+}
 
 void Transform::setRotation(const quat& r) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+    changed();
 }
 
 void Transform::translate(const vec3& offset, Space space) {
@@ -39,6 +45,7 @@ void Transform::rotate(const vec3& eulerDegrees, Space space) {
     const quat turn = eulerToQuat(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        changed();
     } else {
         setRotation(turn * rotation());
     }
@@ -60,6 +67,8 @@ void Transform::setParent(Transform* parent, bool keepWorldPlacement) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    changed();
+    object_.scene().noteHierarchyChange();
     if (keepWorldPlacement) {
         setPosition(worldPosition);
         setRotation(worldRotation);

@@ -1,0 +1,104 @@
+#include "engine/animation/clip_pose.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "platform/light.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace lurk {
+
+namespace {
+// Position x, y, z, Euler x, y, z, scale x, y, z: the first nine properties, in that order.
+static_assert(static_cast<int>(ClipProperty::PositionX) == 0 && static_cast<int>(ClipProperty::ScaleZ) == 8);
+constexpr int kTransformChannels = 9;
+
+bool isTransformChannel(ClipProperty property) { return static_cast<int>(property) < kTransformChannels; }
+
+// Sets the channels of `value` a clip drives; true when it drove any.
+bool merge(vec3& value, const std::optional<float>* channels) {
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        if (channels[i]) {
+            value[i] = *channels[i];
+            any = true;
+        }
+    }
+    return any;
+}
+}  // namespace
+
+void ClipPose::add(const CurveTarget& target, ClipProperty property, float value, float weight) {
+    SceneObject* object = target.object.get();
+    if (!object || weight <= 0.0f) {
+        return;
+    }
+    Component* component = target.component.get();
+    auto same = [&](const Blend& b) {
+        return b.object == object && b.component == component && b.property == property;
+    };
+    if (auto it = std::find_if(blends_.begin(), blends_.end(), same); it != blends_.end()) {
+        it->weightedSum += static_cast<double>(value) * weight;
+        it->weight += weight;
+        return;
+    }
+    blends_.push_back({object, component, property, static_cast<double>(value) * weight, weight});
+}
+
+void ClipPose::apply() {
+    std::vector<SceneObject*> moved;
+    for (const Blend& b : blends_) {
+        if (isTransformChannel(b.property) && std::find(moved.begin(), moved.end(), b.object) == moved.end()) {
+            moved.push_back(b.object);
+        }
+    }
+    for (SceneObject* object : moved) {
+        applyTransform(*object);
+    }
+    for (const Blend& b : blends_) {
+        if (b.component) {
+            applyToComponent(b);
+        }
+    }
+    for (const Blend& b : blends_) {
+        if (b.property == ClipProperty::Active) {
+            b.object->setActive(b.value() >= 0.5f);
+        }
+    }
+}
+
+void ClipPose::applyTransform(SceneObject& object) const {
+    std::array<std::optional<float>, kTransformChannels> channels;
+    for (const Blend& b : blends_) {
+        if (b.object == &object && isTransformChannel(b.property)) {
+            channels[static_cast<size_t>(b.property)] = b.value();
+        }
+    }
+    Transform& t = object.transform();
+    if (vec3 p = t.localPosition(); merge(p, &channels[0])) {
+        t.setLocalPosition(p);
+    }
+    // The three angles make one rotation; those no clip drives are read back from it as it is.
+    if (vec3 e = t.localEulerAngles(); merge(e, &channels[3])) {
+        t.setLocalEulerAngles(e);
+    }
+    if (vec3 s = t.localScale(); merge(s, &channels[6])) {
+        t.setLocalScale(s);
+    }
+}
+
+void ClipPose::applyToComponent(const Blend& b) {
+    const float v = b.value();
+    switch (b.property) {
+        case ClipProperty::ImageAlpha: static_cast<Image*>(b.component)->color.a = v; break;
+        case ClipProperty::ImageFill: static_cast<Image*>(b.component)->setFillAmount(v); break;
+        case ClipProperty::TextAlpha: static_cast<Text*>(b.component)->color.a = v; break;
+        case ClipProperty::PanelAlpha: static_cast<Panel*>(b.component)->color.a = v; break;
+        case ClipProperty::LightIntensity: static_cast<Light*>(b.component)->intensity = v; break;
+        default: break;
+    }
+}
+
+}  // namespace lurk

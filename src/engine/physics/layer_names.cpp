@@ -1,0 +1,59 @@
+#include "engine/physics/layer_names.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/physics.h"
+
+namespace lurk {
+
+LayerNames::LayerNames()
+    : names_{{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", kIgnoreRaycastLayer}, {"Water", 4}, {"UI", 5}} {}
+
+LayerNames LayerNames::read(const std::filesystem::path& contentRoot, std::string& problem) {
+    LayerNames names;
+    const std::filesystem::path file = contentRoot / "settings.json";
+    std::ifstream in(file);
+    if (!in) return names;
+    nlohmann::json settings;
+    try {
+        settings = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        problem = file.string() + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return names;
+    }
+    if (!settings.is_object() || !settings.contains("layers")) return names;
+    const nlohmann::json& layers = settings["layers"];
+    if (!layers.is_object()) {
+        problem = file.string() + ": layers: expected an object of {\"Name\": layer number}";
+        return names;
+    }
+    for (const auto& [name, number] : layers.items()) {
+        if (!number.is_number_integer() || number.get<int64_t>() < 0 || number.get<int64_t>() > 31) {
+            problem = file.string() + ": layers." + name + ": expected a layer number from 0 to 31, got " + number.dump();
+            return LayerNames();
+        }
+        if (name.empty() || names.find(name) >= 0) {
+            problem = file.string() + ": layers: \"" + name + "\" is empty or named twice";
+            return LayerNames();
+        }
+        names.names_.emplace_back(name, number.get<int>());
+    }
+    return names;
+}
+
+int LayerNames::find(const std::string& name) const {
+    for (const auto& [n, layer] : names_) {
+        if (n == name) return layer;
+    }
+    return -1;
+}
+
+std::string LayerNames::list() const {
+    std::string text;
+    for (const auto& [n, layer] : names_) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+}  // namespace lurk

@@ -1,0 +1,29 @@
+#pragma once
+// A light: what it is and how strong; the renderer reads it. Only state for now.
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+namespace lurk {
+
+enum class LightType { Point, Spot, Directional };
+
+// "point", "spot" or "directional".
+template <>
+struct FieldCodec<LightType> {
+    static void read(const Json& j, LightType& out, ContentReader& r);
+};
+
+class Light : public Component {
+public:
+    static void describe(Describe<Light>& d);
+
+    LightType type = LightType::Point;  // content: "lightType"
+    vec3 color{1.0f};         // red, green, blue, 0..1
+    float intensity = 1.0f;
+    float range = 10.0f;      // metres a point or spot light reaches
+    float spotAngle = 30.0f;  // degrees across a spot light's cone
+};
+
+}  // namespace lurk
