@@ -1,7 +1,69 @@
 #include "enemy/HidePlace.h"
 
+#include "platform/scene.h"
+#include "player/PlayerController.h"
+
 namespace lurk {
 
-void HidePlace::describe(Describe<HidePlace>&) {}
+void FieldCodec<HidePlaceType>::read(const Json& j, HidePlaceType& out, ContentReader& r) {
+    if (j == "bed" || j == 0) {
+        out = HidePlaceType::bed;
+    } else if (j == "chest" || j == 1) {
+        out = HidePlaceType::chest;
+    } else {
+        r.expected("\"bed\" or \"chest\"", j);
+    }
+}
+
+void HidePlace::describe(Describe<HidePlace>& d) {
+    d.field("hidePlaceType", &HidePlace::hidePlaceType)
+        .field("enterPlace", &HidePlace::enterPlace)
+        .field("outPlace", &HidePlace::outPlace)
+        .field("enemyPosition", &HidePlace::enemyPosition)
+        .field("enemyAnimationState", &HidePlace::enemyAnimationState)
+        .field("cameraAnimationName", &HidePlace::cameraAnimationName)
+        .field("clampCameraX", &HidePlace::clampCameraX)
+        .field("clampCameraY", &HidePlace::clampCameraY)
+        .field("hideSound", &HidePlace::hideSound)
+        .field("unhideSound", &HidePlace::unhideSound)
+        .field("hidePlaceAnimation", &HidePlace::hidePlaceAnimation)
+        .field("hidePlaceHideAnimationName", &HidePlace::hidePlaceHideAnimationName)
+        .field("hidePlaceUnhideAnimationName", &HidePlace::hidePlaceUnhideAnimationName)
+        .method("Interact", &HidePlace::Interact)
+        .method("ExitHidePlace", &HidePlace::ExitHidePlace);
+}
+
+void HidePlace::onCreate() {
+    if (SceneObject* tagged = scene().findWithTag("Player")) player = tagged->getComponent<PlayerController>();
+}
+
+void HidePlace::Interact() {
+    if (!player) return;
+    player->hidePlace = this;  // before Hide(1): the enemy reads it there
+    player->Hide(1);
+    if (enterPlace) {
+        player->transform().setPositionAndRotation(enterPlace->position(), enterPlace->rotation());
+        const float heading = enterPlace->eulerAngles().y;
+        player->clampByY = true;
+        player->clampYaxis = {heading + clampCameraX.x, heading + clampCameraX.y};
+    }
+    player->clampXaxis = clampCameraY;
+    playClipAndSound(hidePlaceHideAnimationName, hideSound);
+}
+
+void HidePlace::ExitHidePlace() {
+    if (!player) return;
+    if (outPlace) player->transform().setPositionAndRotation(outPlace->position(), outPlace->rotation());
+    player->clampXaxis = {-90.0f, 90.0f};
+    player->clampByY = false;
+    player->hidePlace = nullptr;
+    player->Hide(0);
+    playClipAndSound(hidePlaceUnhideAnimationName, unhideSound);
+}
+
+void HidePlace::playClipAndSound(const std::string& clip, const SoundClip* sound) {
+    if (hidePlaceAnimation) hidePlaceAnimation->play(clip);
+    if (sound) audio().playClipAtPoint(sound, transform().position());
+}
 
 }  // namespace lurk

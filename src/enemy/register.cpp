@@ -1,6 +1,7 @@
 #include "enemy/register.h"
 
 #include "enemy/Enemy.h"
+#include "enemy/EnemyCall.h"
 #include "enemy/HidePlace.h"
 
 namespace lurk {
@@ -8,6 +9,7 @@ namespace lurk {
 void registerEnemyFolder(Registry& registry) {
     registry.add<Enemy>("Enemy");
     registry.add<HidePlace>("HidePlace");
+    registry.add<EnemyCall>("EnemyCall");
 }
 
 }  // namespace lurk

@@ -1,5 +1,8 @@
 #include "player/register.h"
 
+#include "player/CollideEvent.h"
+#include "player/Interact.h"
+#include "player/InteractCallEvent.h"
 #include "player/JoystickControll.h"
 #include "player/PlayerController.h"
 
@@ -8,6 +11,9 @@ namespace lurk {
 void registerPlayerFolder(Registry& registry) {
     registry.add<PlayerController>("PlayerController");
     registry.add<JoystickControll>("JoystickControll");
+    registry.add<Interact>("Interact");
+    registry.add<InteractCallEvent>("InteractCallEvent");
+    registry.add<CollideEvent>("CollideEvent");
 }
 
 }  // namespace lurk

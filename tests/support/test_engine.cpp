@@ -64,6 +64,18 @@ SceneObject& TestEngine::object(const std::string& path) {
         if (slash == std::string::npos) return *root;
         if (Transform* t = root->transform().find(path.substr(slash + 1))) return t->object();
     }
+    // A plain name also finds an object that has been moved under another (an item in the hands).
+    if (slash == std::string::npos) {
+        for (SceneObject* root : scene().roots()) {
+            std::vector<Transform*> open{&root->transform()};
+            while (!open.empty()) {
+                Transform* t = open.back();
+                open.pop_back();
+                if (t->object().name() == path && !t->object().isDestroyPending()) return t->object();
+                open.insert(open.end(), t->children().begin(), t->children().end());
+            }
+        }
+    }
     throw std::runtime_error("no object " + path);
 }
 

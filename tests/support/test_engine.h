@@ -28,6 +28,7 @@ public:
     void step(int frames = 1) { engine_.run(frames, dt); }
     void runFor(double seconds);
 
+    // By path from a root; a plain name also finds the object anywhere below a root.
     SceneObject& object(const std::string& path);
     template <class T>
     T& component(const std::string& path) {

@@ -1,0 +1,9 @@
+#include "player/InteractCallEvent.h"
+
+namespace lurk {
+
+void InteractCallEvent::describe(Describe<InteractCallEvent>& d) {
+    d.field("interactEvent", &InteractCallEvent::interactEvent).method("InteractCall", &InteractCallEvent::InteractCall);
+}
+
+}  // namespace lurk

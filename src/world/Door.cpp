@@ -1,0 +1,81 @@
+#include "world/Door.h"
+
+#include "platform/physics.h"
+#include "platform/scene.h"
+
+namespace lurk {
+
+void Door::describe(Describe<Door>& d) {
+    d.field("animationDoor", &Door::animationDoor)
+        .field("openNameA", &Door::openNameA)
+        .field("openNameB", &Door::openNameB)
+        .field("closeNameA", &Door::closeNameA)
+        .field("closeNameB", &Door::closeNameB)
+        .field("tryOpenName", &Door::tryOpenName)
+        .field("locked", &Door::locked)
+        .field("openSound", &Door::openSound)
+        .field("closeSound", &Door::closeSound)
+        .field("tryOpenSound", &Door::tryOpenSound)
+        .field("unlockSound", &Door::unlockSound)
+        .field("keyID", &Door::keyID)
+        .field("locksCount", &Door::locksCount)
+        .method("InteractDoor", &Door::InteractDoor)
+        .method("UnlockDoor", &Door::UnlockDoor)
+        .method("UpdateState", &Door::UpdateState)
+        .method("LoadState", &Door::LoadState);
+}
+
+void Door::onCreate() { state = 0; }
+
+void Door::InteractDoor(int sideID) {
+    if (animationDoor && animationDoor->isPlaying()) return;  // a press mid-swing is dropped
+    if (locked || locksCount != 0) {
+        playAtDoor(tryOpenSound);
+        if (animationDoor) animationDoor->play(tryOpenName);
+        return;
+    }
+    if (state != 0) {
+        playAtDoor(closeSound);
+        if (animationDoor) animationDoor->play(state == 1 ? closeNameA : closeNameB);
+        state = 0;
+    } else {
+        playAtDoor(openSound);
+        if (animationDoor) animationDoor->play(sideID == 0 ? openNameA : openNameB);
+        state = sideID == 0 ? 1 : 2;
+    }
+}
+
+void Door::UnlockDoor() {
+    playAtDoor(unlockSound);
+    locked = false;
+}
+
+void Door::UpdateState() {
+    if (locksCount <= 0) releaseBody();
+}
+
+void Door::LoadState() {
+    if (animationDoor) {
+        if (state == 1) animationDoor->play(openNameA);
+        if (state == 2) animationDoor->play(openNameB);
+    }
+    if (locksCount <= 0) releaseBody();
+}
+
+void Door::playAtDoor(const SoundClip* sound) { audio().playClipAtPoint(sound, transform().position()); }
+
+void Door::releaseBody() {
+    if (auto* body = object().getComponent<PhysicsBody>()) body->setKinematic(false);
+}
+
+void DoorSiders::describe(Describe<DoorSiders>& d) {
+    d.field("doorSideID", &DoorSiders::doorSideID)
+        .field("genDoor", &DoorSiders::genDoor)
+        .method("InteractWithDoor", &DoorSiders::InteractWithDoor);
+}
+
+void DoorSiders::InteractWithDoor() {
+    if (genDoor) genDoor->InteractDoor(doorSideID);
+}
+
+}  // namespace lurk

@@ -1,0 +1,43 @@
+#include "world/Lock.h"
+
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "world/Door.h"
+
+namespace lurk {
+
+void Lock::describe(Describe<Lock>& d) {
+    d.field("door", &Lock::door)
+        .field("needItem", &Lock::needItem)
+        .field("removeAfterOpen", &Lock::removeAfterOpen)
+        .field("unlockAnim", &Lock::unlockAnim)
+        .field("playItemAnim", &Lock::playItemAnim)
+        .field("itemAnimation", &Lock::itemAnimation)
+        .field("unlockSound", &Lock::unlockSound)
+        .method("UnlockLock", &Lock::UnlockLock)
+        .method("UnlockEvent", &Lock::UnlockEvent)
+        .method("LoadState", &Lock::LoadState);
+}
+
+void Lock::onCreate() { lockAnimation = object().getComponent<ClipPlayer>(); }
+
+void Lock::UnlockLock() {
+    if (door) {
+        door->locksCount -= 1;
+        door->UpdateState();
+    }
+    isOpen = true;
+    audio().playClipAtPoint(unlockSound, transform().position());
+    UnlockEvent();
+}
+
+void Lock::UnlockEvent() {
+    if (auto* body = object().getComponent<PhysicsBody>()) body->setKinematic(false);
+    if (lockAnimation) lockAnimation->play(unlockAnim);
+}
+
+void Lock::LoadState() {
+    if (isOpen) UnlockEvent();  // the door's own saved count already holds it
+}
+
+}  // namespace lurk

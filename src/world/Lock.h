@@ -1,0 +1,37 @@
+#pragma once
+// A separate lock that holds a door shut. The right item in the player's hands opens it once;
+// it then drops away (its physics body is released) and counts its door down.
+
+#include <string>
+
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/registry.h"
+
+namespace lurk {
+
+class Door;
+
+class Lock : public Component {
+public:
+    static void describe(Describe<Lock>& d);
+
+    Ref<Door> door;                 // content; may be empty
+    int needItem = 0;               // content
+    bool removeAfterOpen = false;   // content: the held item is used up
+    bool isOpen = false;
+    Ref<ClipPlayer> lockAnimation;  // taken from the lock's own object at creation
+    std::string unlockAnim;         // content
+    bool playItemAnim = false;      // content
+    std::string itemAnimation;      // content: the hand clip
+    const SoundClip* unlockSound = nullptr;
+
+    void onCreate() override;
+
+    void UnlockLock();
+    void UnlockEvent();
+    void LoadState();
+};
+
+}  // namespace lurk
