@@ -256,9 +256,10 @@ void Scene::collectDestroyed() {
                 std::erase(parent->children_, &root->transform_);
                 root->transform_.parent_ = nullptr;
             }
-            std::erase(roots_, root);
         }
     }
+    // Dead objects stay allocated until objects_ is swept below, so their pointers still compare.
+    std::erase_if(roots_, [](SceneObject* o) { return !o->isAlive(); });
     std::erase_if(firstFrameQueue_, [](Component* c) { return !c->isAlive(); });
     std::erase_if(components_, [](Component* c) { return !c->isAlive(); });
     std::erase_if(objects_, [](const auto& o) { return !o->isAlive(); });

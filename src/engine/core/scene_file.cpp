@@ -1,5 +1,6 @@
 #include "engine/core/scene_file.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -283,18 +284,41 @@ private:
 
 }  // namespace
 
+namespace {
+// The deepest nesting of brackets outside strings. Counted before parsing because the library's
+// own depth callback rescans each list after every element, which makes long lists quadratic.
+int bracketDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 nlohmann::json parseSceneText(const std::string& text, const std::string& file) {
     // Reading, copying and freeing a JSON value recurse once a level: a document is held to a
     // depth far beyond any scene's and far within the stack's.
     constexpr int kMaxDepth = 200;
-    auto limitDepth = [&file](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxDepth) {
-            throw ContentError(file + ": nests deeper than " + std::to_string(kMaxDepth) + " levels");
-        }
-        return true;
-    };
+    if (bracketDepth(text) > kMaxDepth) {
+        throw ContentError(file + ": nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     try {
-        return nlohmann::json::parse(text, limitDepth);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(file + ": not valid JSON (at byte " + std::to_string(e.byte) + ")");
     } catch (const nlohmann::json::out_of_range&) {
