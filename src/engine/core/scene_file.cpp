@@ -131,7 +131,8 @@ public:
                 expected("a list of components", components);
                 names_.clear();
             } else {
-                for (size_t i = 0; i < components.size(); ++i) readComponent(components[i], *object, i);
+                const bool isCopy = j.contains("template");
+                for (size_t i = 0; i < components.size(); ++i) readComponent(components[i], *object, i, isCopy);
             }
         }
         if (j.contains("children")) {
@@ -186,7 +187,9 @@ public:
         return root;
     }
 
-    void readComponent(const Json& j, SceneObject& object, size_t index) {
+    // On a template copy, a component of a type the copy already has sets fields on that one
+    // (the first of the type) instead of adding a second: a door copy with its own key.
+    void readComponent(const Json& j, SceneObject& object, size_t index, bool onCopy) {
         names_ = {"components[" + std::to_string(index) + "]"};
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
             expected("a component {\"type\": \"TypeName\", ...}", j);
@@ -201,7 +204,16 @@ public:
             names_.clear();
             return;
         }
-        Component& component = object.attach(type->create());
+        Component* existing = nullptr;
+        if (onCopy) {
+            for (const auto& c : object.components()) {
+                if (c->type() == type) {
+                    existing = c.get();
+                    break;
+                }
+            }
+        }
+        Component& component = existing ? *existing : object.attach(type->create());
         for (const auto& [key, value] : j.items()) {
             if (key == "type") continue;
             names_ = {typeName + "." + key};

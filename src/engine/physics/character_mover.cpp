@@ -9,6 +9,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
+#include "platform/scene_object.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
@@ -36,14 +37,23 @@ bool isSimulatedBody(const btCollisionObject& object) {
     return object.getUserIndex() == kBodyObject && !object.isStaticOrKinematicObject();
 }
 
-// What the capsule collides with: solid colliders but itself and those it ignores.
+// What the mover carries (an item in the player's hands) rides along below it and never blocks it.
+bool isCarried(const Collider::Handle& self, const SceneObject& object) {
+    return object.transform().isChildOf(self.collider.object().transform());
+}
+
+// What the capsule collides with: solid colliders but itself, what it carries and those it ignores.
 bool blocks(const PhysicsWorld& world, const Collider::Handle& self, const Collider::Handle* other) {
-    return other && other != &self && !other->trigger && !world.isIgnored(self.collider, other->collider);
+    return other && other != &self && !other->trigger && !world.isIgnored(self.collider, other->collider) &&
+           !isCarried(self, other->collider.object());
 }
 
 bool mayBlock(const PhysicsWorld& world, const Collider::Handle& self, const btCollisionObject& object) {
     if (&object == self.object.get()) return false;
-    if (object.getUserIndex() == kBodyObject) return true;
+    if (object.getUserIndex() == kBodyObject) {
+        const auto* body = static_cast<const PhysicsBody::Handle*>(object.getUserPointer());
+        return !isCarried(self, body->body.object());
+    }
     return blocks(world, self, static_cast<const Collider::Handle*>(object.getUserPointer()));
 }
 
@@ -101,6 +111,20 @@ public:
 
     bool walkable(const vec3& normal) const { return normal.y >= minWalkableUp_; }
     float skin() const { return skin_; }
+
+    // Whether a step lands on ground one can stand on, no higher than `highest`. The rounded foot
+    // meets a step's edge with a slanted normal, so the surface itself is asked too: a short ray
+    // just past the edge.
+    bool landsOnWalkable(const SweepHit& land, const vec3& heading, float highest) const {
+        if (walkable(land.normal)) return true;
+        if (land.point.y > highest) return false;
+        const vec3 from = land.point + heading * 0.02f + vec3(0.0f, 0.05f, 0.0f);
+        const vec3 to = from - vec3(0.0f, 0.1f, 0.0f);
+        btCollisionWorld::ClosestRayResultCallback ray(toBullet(from), toBullet(to));
+        world_.bulletWorld().rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+        if (!ray.hasHit() || !mayBlock(world_, self_, *ray.m_collisionObject)) return false;
+        return walkable(glm::normalize(toGlm(ray.m_hitNormalWorld)));
+    }
     uint8_t flags() const {
         uint8_t flags = CollidedNone;
         for (const SweepHit& hit : touched_) flags |= hit.side;
@@ -214,7 +238,8 @@ uint8_t CharacterMover::move(const vec3& motion) {
             if (risen > kTiny) {
                 const vec3 over = solver.slide(raised, horizontal, false);
                 const std::optional<SweepHit> land = solver.sweep(over, kDown, risen + solver.skin());
-                if (land && solver.walkable(land->normal)) {
+                const float highestStep = at.y - self->spec.dimensions.y * 0.5f + step + solver.skin();
+                if (land && solver.landsOnWalkable(*land, heading, highestStep)) {
                     const vec3 landed = over + kDown * std::max(0.0f, land->distance - solver.skin());
                     if (along(at, landed, heading) > plainProgress + kTiny) {
                         solver.drop(before, afterPlain);

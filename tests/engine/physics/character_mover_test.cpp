@@ -73,12 +73,14 @@ TEST_F(CharacterMoverTest, ClimbsStepsUpToItsStepOffset) {
     struct Case {
         const char* step;
         float x;
+        float stride;  // per frame: 0.06 is a walk at 3 m/s, where the rounded foot meets the edge
         bool climbs;
     };
-    for (const Case& c : {Case{"0.25", 10.0f, true}, Case{"0.5", 20.0f, false}}) {
+    for (const Case& c : {Case{"0.25", 10.0f, 0.1f, true}, Case{"0.5", 20.0f, 0.1f, false},
+                          Case{"0.25 at a walk", 10.0f, 0.06f, true}, Case{"0.5 at a walk", 20.0f, 0.06f, false}}) {
         SCOPED_TRACE(c.step);
         placeAt(vec3(c.x, kSkin, 0));
-        walk(vec3(0, 0, 0.1f), 25);
+        walk(vec3(0, 0, c.stride), static_cast<int>(3.0f / c.stride));
         // On the ground it stands within the skin of it (less, after it rounded an edge).
         if (c.climbs) {
             EXPECT_GT(feet().y, 0.25f);
