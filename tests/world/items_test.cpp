@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics.h"
+#include "game/GameControll.h"
 #include "player/PlayerController.h"
 #include "world/Inventory.h"
 #include "world/Lock.h"
@@ -64,9 +65,11 @@ TEST_F(ItemsTest, ASecondPickUpDropsTheFirstWhereItIs) {
 
 TEST_F(ItemsTest, ACatchEmptiesTheHandsAndHidesTheDropButton) {
     bench.press();
+    ASSERT_EQ(hands().CurrentItemID, 1);
     auto& player = bench.game.component<PlayerController>("Player");
-    player.gameControll = nullptr;
-    hands().DropItem();  // the catch's drop goes through the controller's inventory; same call
+    player.gameControll = &bench.game.component<GameControll>("Game");
+    player.CatchPlayer(1);  // the enemy seizes him in the open
+    EXPECT_TRUE(player.locked);
     EXPECT_EQ(hands().CurrentItemID, -1);
     EXPECT_FALSE(hands().CurrentItem);
     EXPECT_FALSE(dropButtonOn());
@@ -122,6 +125,19 @@ TEST(UseRuleTest, TheCallEventComesBeforeTheItemAndTheItemBeforeTheLock) {
     bench.press();
     EXPECT_EQ(bench.game.component<Inventory>("Player").CurrentItemID, 2);  // picked up, not unlocked
     EXPECT_FALSE(bench.game.component<Lock>("ItemAndLock").isOpen);
+}
+
+TEST(UseRuleTest, ALockComesBeforeTheDoorSideOnTheSameTarget) {
+    WorldBench bench(R"(
+      { "name": "Door", "components": [ { "type": "Door", "animationDoor": "@Door", "tryOpenName": "Try", "locksCount": 1 },
+                                        { "type": "ClipPlayer", "clips": [ { "name": "Try", "length": 0.3 } ] } ] },
+      { "name": "LockedSide", "tag": "Use", "position": [0, 0, 1],
+        "components": [ { "type": "BoxCollider", "size": [0.2, 0.2, 0.2] },
+                        { "type": "Lock", "door": "@Door", "needItem": 7 },
+                        { "type": "DoorSiders", "genDoor": "@Door" } ] })");
+    bench.press();  // the wrong item (none): the lock rule does nothing, and the side is not tried
+    EXPECT_FALSE(bench.game.component<ClipPlayer>("Door").isPlaying());
+    EXPECT_FALSE(bench.game.component<Lock>("LockedSide").isOpen);
 }
 
 TEST(TriggerEventsTest, FiresOnceForThePlayerAndRestoresThroughItsOwnList) {

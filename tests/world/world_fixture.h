@@ -29,7 +29,8 @@ inline std::string benchScene(const std::string& targets) {
             "components": [ { "type": "Interact", "rayDistance": 3, "interactTag": "Use", "inventory": "@Player",
                               "interactButton": "@Icon", "interactLayers": ["Default"] } ] } ] },
       { "name": "Icon", "components": [ { "type": "Image" } ] },
-      { "name": "Drop", "components": [ { "type": "Image" } ] })" +
+      { "name": "Drop", "components": [ { "type": "Image" } ] },
+      { "name": "Game", "components": [ { "type": "GameControll", "inventory": "@Player" } ] })" +
            (targets.empty() ? std::string() : ",\n" + targets) + "\n] }";
 }
 
