@@ -9,6 +9,7 @@
 #include "app/usage.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_file.h"
+#include "engine/navigation/navigation_world.h"
 #include "platform/assets.h"
 #include "platform/content_error.h"
 #include "platform/scenes.h"
@@ -76,6 +77,7 @@ void checkScene(const fs::path& contentDirectory, const fs::path& file, int buil
     try {
         Scene scene(engine, file.stem().string(), buildIndex);
         readSceneDocument(scene, parseSceneText(readText(file, label), label), label);
+        engine.navigation().world().prepare(scene, label);
     } catch (const ContentError& e) {
         findings.problem(e.what());
     } catch (const std::exception& e) {
@@ -160,6 +162,9 @@ int checkContent(const fs::path& contentDirectory) {
     const int sounds = checkAssets(
         contentDirectory, "sounds", [](Assets& a, const std::string& name) { return a.sound(name) != nullptr; },
         findings);
+    const int animators = checkAssets(
+        contentDirectory, "animators",
+        [](Assets& a, const std::string& name) { return a.animator(name) != nullptr; }, findings);
 
     for (const std::string& warning : findings.warnings()) {
         std::cerr << "warning: " << warning << '\n';
@@ -169,7 +174,8 @@ int checkContent(const fs::path& contentDirectory) {
     }
     const std::string checked = counted(static_cast<size_t>(scenes), "scene") + ", " +
                                 counted(static_cast<size_t>(clips), "clip") + ", " +
-                                counted(static_cast<size_t>(sounds), "sound") + " checked";
+                                counted(static_cast<size_t>(sounds), "sound") + ", " +
+                                counted(static_cast<size_t>(animators), "animator") + " checked";
     if (!findings.problems().empty()) {
         std::cerr << checked << ": " << counted(findings.problems().size(), "problem") << '\n';
         return kExitError;

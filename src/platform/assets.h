@@ -1,6 +1,6 @@
 #pragma once
-// Named content assets: clips (content/clips/NAME.json) and sounds (content/sounds/NAME.json),
-// read once and kept for the run.
+// Named content assets: clips (content/clips/NAME.json), sounds (content/sounds/NAME.json) and
+// animator controllers (content/animators/NAME.json), read once and kept for the run.
 
 #include <filesystem>
 #include <map>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/animation.h"
+#include "platform/animator.h"
 #include "platform/audio.h"
 
 namespace lurk {
@@ -22,6 +23,7 @@ public:
     // naming the file ("clips/Door.json: curves[1].keys: ...").
     const AnimationClip* clip(const std::string& name);
     const SoundClip* sound(const std::string& name);
+    const AnimatorController* animator(const std::string& name);
     const std::string& problem() const { return problem_; }
     // A clip or sound written inline in a scene; kept for the run like the named ones.
     const SoundClip* inlineSound(const std::string& name, float length);
@@ -30,6 +32,7 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
     std::map<std::string, std::unique_ptr<SoundClip>> sounds_;
+    std::map<std::string, std::unique_ptr<AnimatorController>> animators_;
     std::vector<std::unique_ptr<SoundClip>> inlineSounds_;
     std::string problem_;
 };

@@ -20,6 +20,7 @@ class Audio;
 class Collider;
 class Input;
 class Log;
+class Navigation;
 class Physics;
 class Prefs;
 class Random;
@@ -73,6 +74,7 @@ public:
     // Services.
     Time& time() const;
     Physics& physics() const;
+    Navigation& navigation() const;
     Input& input() const;
     Prefs& prefs() const;
     Scenes& scenes() const;

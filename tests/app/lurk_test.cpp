@@ -213,7 +213,8 @@ TEST_F(LurkTest, CheckListsEveryProblemOfAContentDirectory) {
     // A clip file that breaks the clip reader is reported against its file, not thrown.
     EXPECT_NE(check.err.find("clips/BadLoop.json: "), std::string::npos);
     EXPECT_EQ(check.err.find("Intro"), std::string::npos);
-    EXPECT_NE(check.err.find("3 scenes, 2 clips, 1 sound checked: 2 problems"), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find("3 scenes, 2 clips, 1 sound, 0 animators checked: 2 problems"), std::string::npos)
+        << check.err;
     EXPECT_EQ(check.out, "");
 }
 

@@ -1,65 +1,54 @@
 // Clips in scene content: named clip files and clips written inline, and the checks of a player's
 // clips against its object once the whole tree exists.
 
+#include "engine/animation/clip_content.h"
+
 #include <sstream>
 
-#include "engine/animation/clip_reader.h"
 #include "engine/animation/curve_target.h"
-#include "platform/animation.h"
 #include "platform/assets.h"
 #include "platform/scene.h"
 
 namespace lurk {
 
-namespace {
-
-// Reports a problem at a place in a clip ("curves[0].path"; empty for the clip itself). The reader
-// locates it at the scene field; a clip file's problem then names the file and the place in it.
-class ClipLocation {
-public:
-    explicit ClipLocation(std::string file = {}) : file_(std::move(file)) {}
-    void error(ContentReader& r, const std::string& where, const std::string& message) const {
-        if (!file_.empty()) {
-            return r.error(file_ + ": " + where + ": " + message);
-        }
-        if (where.empty()) {
-            return r.error(message);
-        }
-        r.pushName(where);
-        r.error(message);
-        r.popName();
+void ClipLocation::error(ContentReader& r, const std::string& where, const std::string& message) const {
+    if (!file_.empty()) {
+        return r.error(file_ + ": " + (where.empty() ? "" : where + ": ") + message);
     }
+    if (where.empty()) {
+        return r.error(message);
+    }
+    r.pushName(where);
+    r.error(message);
+    r.popName();
+}
 
-private:
-    std::string file_;
-};
-
-// Reads one clip; false when it has faults, which are reported.
-bool readOneClip(const Json& j, AnimationClip& out, ContentReader& r) {
+bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, const ClipProblem& problem) {
     if (!j.is_string()) {
-        return readClip(j, ClipSource::Scene, out, [&r](const std::string& where, const std::string& message) {
-            ClipLocation().error(r, where, message);
-        });
+        return readClip(j, ClipSource::Scene, out, problem);
     }
     const std::string text = j.get<std::string>();
     if (text.rfind("clip:", 0) != 0) {
-        r.expected("a clip (\"clip:Name\" or {\"name\": ..., \"length\": seconds, ...})", j);
+        problem("", "expected a clip (\"clip:Name\" or {\"name\": ..., \"length\": seconds, ...}), got " +
+                        describeJson(j));
         return false;
     }
-    if (const AnimationClip* clip = r.assets().clip(text.substr(5))) {
+    if (const AnimationClip* clip = assets.clip(text.substr(5))) {
         out = *clip;
         return true;
     }
-    std::istringstream lines(r.assets().problem());
+    std::istringstream lines(assets.problem());
     for (std::string line; std::getline(lines, line);) {
-        r.error(line);
+        problem("", line);
     }
     return false;
 }
 
-std::string fileOf(const Json& j) {
+std::string listedClipFile(const Json& j) {
     return j.is_string() ? "clips/" + j.get<std::string>().substr(5) + ".json" : std::string();
 }
+
+namespace {
 
 void checkEvent(SceneObject& object, const ClipEvent& event, const std::string& where, const ClipLocation& at,
                 ContentReader& r) {
@@ -88,20 +77,28 @@ void checkEvent(SceneObject& object, const ClipEvent& event, const std::string& 
              "no component on \"" + object.transform().path() + "\" has the operation \"" + event.call + "\"");
 }
 
-// Every curve's target and every event's operation, against the player's object.
-void checkClip(ClipPlayer& player, const AnimationClip& clip, const ClipLocation& at, ContentReader& r) {
+}  // namespace
+
+void checkClipOn(SceneObject& object, const AnimationClip& clip, const ClipLocation& at, ContentReader& r) {
     for (size_t k = 0; k < clip.curves.size(); ++k) {
         CurveTarget target;
         std::string problem;
-        if (!findCurveTarget(player.object(), clip.curves[k], target, problem)) {
+        if (!findCurveTarget(object, clip.curves[k], target, problem)) {
             at.error(r, "curves[" + std::to_string(k) + "].path", problem);
         }
     }
     for (size_t e = 0; e < clip.events.size(); ++e) {
-        checkEvent(player.object(), clip.events[e], "events[" + std::to_string(e) + "]", at, r);
+        checkEvent(object, clip.events[e], "events[" + std::to_string(e) + "]", at, r);
     }
 }
 
+namespace {
+// Reads one clip of a scene's list, telling its problems at the field the reader is at.
+bool readOneClip(const Json& j, AnimationClip& out, ContentReader& r) {
+    return readListedClip(j, r.assets(), out, [&r](const std::string& where, const std::string& message) {
+        ClipLocation().error(r, where, message);
+    });
+}
 }  // namespace
 
 void FieldCodec<AnimationClip>::read(const Json& j, AnimationClip& out, ContentReader& r) { readOneClip(j, out, r); }
@@ -116,7 +113,9 @@ void FieldCodec<ClipListField>::read(const Json& j, ClipListField& out, ContentR
         r.pushName("[" + std::to_string(i) + "]");
         if (readOneClip(j[i], player.clips[i], r)) {
             // A clip with faults is not checked further: its curves are not all there.
-            r.later([&player, &r, i, at = ClipLocation(fileOf(j[i]))] { checkClip(player, player.clips[i], at, r); });
+            r.later([&player, &r, i, at = ClipLocation(listedClipFile(j[i]))] {
+                checkClipOn(player.object(), player.clips[i], at, r);
+            });
         }
         r.popName();
     }

@@ -1,8 +1,9 @@
 #include <algorithm>
-#include <cmath>
+#include <functional>
 
 #include "engine/animation/animation.h"
 #include "engine/animation/clip_pose.h"
+#include "engine/animation/clip_time.h"
 #include "engine/animation/curve_target.h"
 #include "engine/core/engine.h"
 #include "platform/animation.h"
@@ -10,12 +11,6 @@
 #include "platform/time.h"
 
 namespace lurk {
-
-namespace {
-// A very short looping clip at a high speed could pass its end thousands of times in one frame;
-// past this many passes the rest are skipped, events and all.
-constexpr int kMostLoopsPerFrame = 16;
-}  // namespace
 
 void ClipPlayer::describe(Describe<ClipPlayer>& d) {
     d.field("clips", &ClipPlayer::clipsField_).field("playOnStart", &ClipPlayer::playOnStart);
@@ -183,47 +178,13 @@ bool ClipPlayer::advanceFade(ClipState& state, double dt) {
 
 bool ClipPlayer::advanceTime(size_t index, double dt, std::vector<DueEvent>& due) {
     ClipState& state = states_[index];
-    const AnimationClip& c = clips[index];
-    const double length = c.length;
     // A clip fading out has been left; its events would belong to a moment the game has moved past.
     const bool fires = !(state.fadeLength > 0.0 && state.fadeTo <= 0.0f);
-    auto collect = [&](double from, double to, bool includeFrom) {
-        if (!fires) {
-            return;
-        }
-        for (const ClipEvent& e : c.events) {
-            const bool passedBefore = !includeFrom && timeReached(from, e.time);
-            if (!passedBefore && timeReached(to, e.time)) {
-                due.push_back({index, state.generation, e});
-            }
-        }
-    };
-    double from = state.time;
-    bool includeFrom = state.atStart;
-    state.atStart = false;
-    double to = from + dt * state.speed;
-    if (c.loop && length > 0.0) {
-        for (int pass = 0; timeReached(to, length); ++pass) {
-            if (pass == kMostLoopsPerFrame) {
-                to = std::fmod(to, length);
-                break;
-            }
-            collect(from, length, includeFrom);
-            to = std::max(0.0, to - length);
-            from = 0.0;
-            includeFrom = true;  // each new pass begins at 0, and an event there is passed again
-        }
-        collect(from, to, includeFrom);
-        state.time = to;
-        return false;
+    std::function<void(const ClipEvent&)> passed;
+    if (fires) {
+        passed = [&](const ClipEvent& e) { due.push_back({index, state.generation, e}); };
     }
-    const bool ends = timeReached(to, length);
-    if (ends) {
-        to = length;
-    }
-    collect(from, to, includeFrom);
-    state.time = to;
-    return ends;
+    return advanceClipTime(clips[index], state.time, state.atStart, dt * state.speed, passed);
 }
 
 // ---- State ----

@@ -47,6 +47,26 @@ void ClipPose::add(const CurveTarget& target, ClipProperty property, float value
     blends_.push_back({object, component, property, static_cast<double>(value) * weight, weight});
 }
 
+void ClipPose::overlay(const ClipPose& upper, float weight) {
+    if (!(weight > 0.0f)) {
+        return;
+    }
+    const double w = std::min(weight, 1.0f);
+    for (const Blend& u : upper.blends_) {
+        auto same = [&](const Blend& b) {
+            return b.object == u.object && b.component == u.component && b.property == u.property;
+        };
+        const double upperValue = u.weightedSum / u.weight;
+        if (auto it = std::find_if(blends_.begin(), blends_.end(), same); it != blends_.end()) {
+            const double lowerValue = it->weightedSum / it->weight;
+            it->weightedSum = lowerValue + (upperValue - lowerValue) * w;
+            it->weight = 1.0;
+        } else {
+            blends_.push_back({u.object, u.component, u.property, upperValue, 1.0});
+        }
+    }
+}
+
 void ClipPose::apply() {
     std::vector<SceneObject*> moved;
     for (const Blend& b : blends_) {

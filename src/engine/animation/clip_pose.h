@@ -12,6 +12,10 @@ namespace lurk {
 class ClipPose {
 public:
     void add(const CurveTarget& target, ClipProperty property, float value, float weight);
+    // Lays `upper` over this pose at `weight` (0..1), as an animator's upper layer overrides the
+    // ones below: where both drive a property the value moves from this pose's towards upper's by
+    // the weight; a property only upper drives takes upper's value; the rest keep this pose's.
+    void overlay(const ClipPose& upper, float weight);
     // Transforms first, then widgets and lights, then active flags, since a switch runs hooks.
     void apply();
 

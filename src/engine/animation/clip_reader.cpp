@@ -6,19 +6,14 @@
 
 namespace lurk {
 
-namespace {
-
-std::string at(const std::string& where, const std::string& part) {
-    if (where.empty()) {
-        return part;
+std::string placeIn(const std::string& where, const std::string& part) {
+    if (where.empty() || part.empty()) {
+        return where + part;
     }
     return part.front() == '[' ? where + part : where + "." + part;
 }
 
-std::string indexed(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
-
-// A JSON number that is also a finite float.
-bool asNumber(const Json& j, float& out) {
+bool finiteFloat(const Json& j, float& out) {
     if (!j.is_number()) {
         return false;
     }
@@ -29,6 +24,10 @@ bool asNumber(const Json& j, float& out) {
     out = static_cast<float>(v);
     return true;
 }
+
+namespace {
+
+std::string indexed(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
 class ClipJsonReader {
 public:
@@ -63,7 +62,7 @@ public:
         bool lengthKnown = false;
         if (!j.contains("length")) {
             fail("length", "missing (expected the clip's length in seconds)");
-        } else if (!asNumber(j["length"], out.length) || out.length < 0.0f) {
+        } else if (!finiteFloat(j["length"], out.length) || out.length < 0.0f) {
             expected("length", "a length of 0 or more seconds", j["length"]);
         } else {
             lengthKnown = true;
@@ -93,7 +92,7 @@ public:
                 // Written in time order, so the list reads as the clip plays and every later
                 // message about an event names the index it was written at.
                 if (!out.events.empty() && event.time < out.events.back().time) {
-                    return fail(at(where, "time"), "events out of time order: an event at " + describeJson(e["time"]) +
+                    return fail(placeIn(where, "time"), "events out of time order: an event at " + describeJson(e["time"]) +
                                                        " s after one at " + describeJson(*lastTime) + " s");
                 }
                 out.events.push_back(std::move(event));
@@ -130,18 +129,18 @@ private:
         }
         for (const auto& [key, value] : c.items()) {
             if (key != "path" && key != "property" && key != "keys" && key != "interpolation") {
-                fail(at(where, key), "unknown key (expected path, property, keys or interpolation)");
+                fail(placeIn(where, key), "unknown key (expected path, property, keys or interpolation)");
             }
         }
         if (c.contains("path")) {
-            readPath(c["path"], at(where, "path"), out.path);
+            readPath(c["path"], placeIn(where, "path"), out.path);
         }
         if (!c.contains("property")) {
-            fail(at(where, "property"), "missing (expected one of " + clipPropertyNames() + ")");
+            fail(placeIn(where, "property"), "missing (expected one of " + clipPropertyNames() + ")");
         } else if (!c["property"].is_string()) {
-            expected(at(where, "property"), "a property name", c["property"]);
+            expected(placeIn(where, "property"), "a property name", c["property"]);
         } else if (!clipPropertyFromName(c["property"].get<std::string>(), out.property)) {
-            fail(at(where, "property"), "unknown property " + describeJson(c["property"]) + " (expected one of " +
+            fail(placeIn(where, "property"), "unknown property " + describeJson(c["property"]) + " (expected one of " +
                                             clipPropertyNames() + ")");
         }
         if (c.contains("interpolation")) {
@@ -149,13 +148,13 @@ private:
             if (mode == "step") {
                 out.step = true;
             } else if (mode != "linear") {
-                expected(at(where, "interpolation"), "\"linear\" or \"step\"", mode);
+                expected(placeIn(where, "interpolation"), "\"linear\" or \"step\"", mode);
             }
         }
         if (!c.contains("keys")) {
-            fail(at(where, "keys"), "missing (expected a list of keys [[time, value], ...])");
+            fail(placeIn(where, "keys"), "missing (expected a list of keys [[time, value], ...])");
         } else {
-            readKeys(c["keys"], at(where, "keys"), out.keys);
+            readKeys(c["keys"], placeIn(where, "keys"), out.keys);
         }
         return faults_ == faultsBefore;
     }
@@ -181,14 +180,14 @@ private:
         for (size_t i = 0; i < keys.size(); ++i) {
             const Json& k = keys[i];
             ClipKey key;
-            if (!k.is_array() || k.size() != 2 || !asNumber(k[0], key.time) || !asNumber(k[1], key.value)) {
-                expected(at(where, "[" + std::to_string(i) + "]"), "a key [time, value] of two numbers", k);
+            if (!k.is_array() || k.size() != 2 || !finiteFloat(k[0], key.time) || !finiteFloat(k[1], key.value)) {
+                expected(placeIn(where, "[" + std::to_string(i) + "]"), "a key [time, value] of two numbers", k);
                 continue;
             }
             // Rising times keep every span between keys longer than zero; two values at one moment
             // are written as a step curve.
             if (!out.empty() && key.time <= out.back().time) {
-                fail(at(where, "[" + std::to_string(i) + "]"),
+                fail(placeIn(where, "[" + std::to_string(i) + "]"),
                      "keys out of time order: a key at " + describeJson(k[0]) + " s after one at " +
                          describeJson(keys[i - 1][0]) + " s (times must rise)");
                 continue;
@@ -205,20 +204,20 @@ private:
         }
         for (const auto& [key, value] : e.items()) {
             if (key != "time" && key != "call" && key != "arg") {
-                fail(at(where, key), "unknown key (expected time, call or arg)");
+                fail(placeIn(where, key), "unknown key (expected time, call or arg)");
             }
         }
         if (!e.contains("time")) {
-            fail(at(where, "time"), "missing (expected the event's time in seconds)");
-        } else if (!asNumber(e["time"], out.time) || out.time < 0.0f || (length && out.time > lengthSeconds)) {
+            fail(placeIn(where, "time"), "missing (expected the event's time in seconds)");
+        } else if (!finiteFloat(e["time"], out.time) || out.time < 0.0f || (length && out.time > lengthSeconds)) {
             const std::string span =
                 length ? "from 0 to the clip's length (" + describeJson(*length) + " s)" : "of 0 or more";
-            expected(at(where, "time"), "a time " + span, e["time"]);
+            expected(placeIn(where, "time"), "a time " + span, e["time"]);
         }
         if (!e.contains("call")) {
-            fail(at(where, "call"), "missing (expected the name of an operation on the player's object)");
+            fail(placeIn(where, "call"), "missing (expected the name of an operation on the player's object)");
         } else if (!e["call"].is_string() || e["call"].get<std::string>().empty()) {
-            expected(at(where, "call"), "the name of an operation", e["call"]);
+            expected(placeIn(where, "call"), "the name of an operation", e["call"]);
         } else {
             out.call = e["call"].get<std::string>();
         }
@@ -226,14 +225,14 @@ private:
             const Json& arg = e["arg"];
             if (arg.is_number_integer() && arg.get<int64_t>() >= INT32_MIN && arg.get<int64_t>() <= INT32_MAX) {
                 out.arg = static_cast<int>(arg.get<int64_t>());
-            } else if (float v = 0.0f; arg.is_number_float() && asNumber(arg, v)) {
+            } else if (float v = 0.0f; arg.is_number_float() && finiteFloat(arg, v)) {
                 out.arg = v;
             } else if (arg.is_boolean()) {
                 out.arg = arg.get<bool>();
             } else if (arg.is_string()) {
                 out.arg = arg.get<std::string>();
             } else {
-                expected(at(where, "arg"), "an integer, a number, true or false, or a string", arg);
+                expected(placeIn(where, "arg"), "an integer, a number, true or false, or a string", arg);
             }
         }
         return faults_ == faultsBefore;

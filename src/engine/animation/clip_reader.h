@@ -18,6 +18,13 @@ using ClipProblem = std::function<void(const std::string& where, const std::stri
 // A clip file is named by its file; a clip written in a scene names itself.
 enum class ClipSource { File, Scene };
 
+// A place below another in a message: "curves[0]" and "keys" make "curves[0].keys"; a part
+// "[2]" joins without a dot; either one empty gives the other.
+std::string placeIn(const std::string& where, const std::string& part);
+
+// A JSON number that is also a finite float.
+bool finiteFloat(const nlohmann::json& j, float& out);
+
 // Reads `j` into `out`. Returns false once it has told `problem` about every fault.
 bool readClip(const nlohmann::json& j, ClipSource source, AnimationClip& out, const ClipProblem& problem);
 

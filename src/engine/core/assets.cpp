@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animator_reader.h"
 #include "engine/animation/clip_reader.h"
 #include "engine/core/scene_file.h"
 #include "platform/content_error.h"
@@ -68,6 +69,23 @@ const AnimationClip* Assets::clip(const std::string& name) {
         return nullptr;
     }
     return clips_.emplace(name, std::move(clip)).first->second.get();
+}
+
+const AnimatorController* Assets::animator(const std::string& name) {
+    if (auto it = animators_.find(name); it != animators_.end()) return it->second.get();
+    nlohmann::json doc;
+    if (!readAssetFile(root_, "animators", name, doc, problem_)) return nullptr;
+    auto controller = std::make_unique<AnimatorController>();
+    std::string problems;
+    const std::string label = assetLabel("animators", name);
+    const bool ok = readAnimatorController(doc, *this, *controller, [&](const std::string& where, const std::string& message) {
+        problems += (problems.empty() ? "" : "\n") + label + ": " + (where.empty() ? "" : where + ": ") + message;
+    });
+    if (!ok) {
+        problem_ = problems;
+        return nullptr;
+    }
+    return animators_.emplace(name, std::move(controller)).first->second.get();
 }
 
 const SoundClip* Assets::sound(const std::string& name) {

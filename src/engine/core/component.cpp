@@ -24,6 +24,7 @@ void Component::destroy() { scene().requestDestroy(*this); }
 
 Time& Component::time() const { return scene().engine().time(); }
 Physics& Component::physics() const { return scene().engine().physics(); }
+Navigation& Component::navigation() const { return scene().engine().navigation(); }
 Input& Component::input() const { return scene().engine().input(); }
 Prefs& Component::prefs() const { return scene().engine().prefs(); }
 Scenes& Component::scenes() const { return scene().engine().scenes(); }

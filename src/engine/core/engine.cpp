@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/core/scene_file.h"
+#include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics_world.h"
 #include "platform/content_error.h"
 
@@ -54,6 +55,7 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name) {
     const std::filesystem::path file = scenes_.fileOf(name);
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
     readSceneDocument(*next, parseSceneText(readWholeFile(file), file.filename().string()), file.filename().string());
+    navigation_.world().prepare(*next, file.filename().string());
     return next;
 }
 
@@ -64,6 +66,7 @@ void Engine::loadSceneFile(const std::filesystem::path& file) {
     const std::string name = file.stem().string();
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
     readSceneDocument(*next, parseSceneText(readWholeFile(file), label), label);
+    navigation_.world().prepare(*next, label);
     replaceScene(std::move(next));
 }
 
@@ -71,6 +74,7 @@ void Engine::loadSceneText(const std::string& text, const std::string& fileLabel
     const std::string name = std::filesystem::path(fileLabel).stem().string();
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
     readSceneDocument(*next, parseSceneText(text, fileLabel), fileLabel);
+    navigation_.world().prepare(*next, fileLabel);
     replaceScene(std::move(next));
 }
 
@@ -78,6 +82,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     scene_->destroyAll();
     scene_ = std::move(next);
     physicsWorld_->beginScene(*scene_);
+    navigation_.world().activate(*scene_);
     time_.markLevelLoad();
     scenes_.setActive(scene_->name());
     scene_->joinAll();
@@ -102,6 +107,7 @@ void Engine::step(double unscaledSeconds) {
     scene_->forEachRunning([](Component& c) { c.onFrame(); });
     sequences_.resumeDue();
     animation_->advance(time_.preciseFrameTime());
+    navigation_.world().moveAgents(time_.frameTime());
     runStage(FrameStage::Animation, time_.frameTime());
     scene_->forEachRunning([](Component& c) { c.onLateFrame(); });
     audio_.advance(time_.preciseUnscaledFrameTime());

@@ -14,6 +14,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -51,6 +52,7 @@ public:
     Time& time() { return time_; }
     Physics& physics() { return *physics_; }
     PhysicsWorld& physicsWorld() { return *physicsWorld_; }
+    Navigation& navigation() { return navigation_; }
     Input& input() { return input_; }
     Prefs& prefs() { return *prefs_; }
     Scenes& scenes() { return scenes_; }
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<Animation> animation_;
     std::unique_ptr<PhysicsWorld> physicsWorld_;  // before every scene: colliders leave it as they go
     std::unique_ptr<Physics> physics_;
+    Navigation navigation_;  // before every scene: agents leave its crowd as they go
     SequenceScheduler sequences_;
     std::vector<std::pair<FrameStage, std::function<void(float)>>> stageHooks_;
     double physicsAccumulator_ = 0.0;

@@ -1,7 +1,9 @@
 #include "engine/core/engine.h"
 #include "platform/animation.h"
+#include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/light.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -9,6 +11,7 @@ namespace lurk {
 
 void registerEngineTypes(Registry& registry) {
     registry.add<ClipPlayer>("ClipPlayer");
+    registry.add<Animator>("Animator");
     registry.add<AudioSource>("AudioSource");
     registry.add<RectTransform>("RectTransform");
     registry.add<Text>("Text");
@@ -23,6 +26,9 @@ void registerEngineTypes(Registry& registry) {
     registry.add<MeshCollider>("MeshCollider");
     registry.add<PhysicsBody>("PhysicsBody");
     registry.add<CharacterMover>("CharacterMover");
+    registry.add<NavigationStatic>("NavigationStatic");
+    registry.add<NavigationBlocker>("NavigationBlocker");
+    registry.add<NavigationAgent>("NavigationAgent");
 }
 
 }  // namespace lurk

@@ -42,6 +42,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/atomic_file.h"
+
 namespace lurk {
 
 namespace fs = std::filesystem;
@@ -253,20 +255,6 @@ bool parsePrefs(const std::string& bytes, Values& values, std::string& problem) 
 
 // ---- writing ---------------------------------------------------------------------------------
 
-// Makes a directory entry change (rename) durable. Best effort: some filesystems refuse it.
-void syncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-fs::path directoryOf(const fs::path& file) {
-    fs::path directory = file.parent_path();
-    return directory.empty() ? fs::path(".") : directory;
-}
-
 // Renames `from` to `to` unless `to` exists. Returns 0, or the errno (EEXIST when taken).
 int renameNoReplace(const fs::path& from, const fs::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
@@ -361,56 +349,6 @@ std::string serialize(const Values& values) {
     }
     text += "\n}\n";
     return text;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + written, text.size() - written);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Writes `text` to a new file beside `file`, makes it durable, then renames it over `file`:
-// a reader, or the next run after a crash, sees the old file or the new one, never a mix.
-bool writeAtomically(const fs::path& file, const std::string& text) {
-    const fs::path directory = directoryOf(file);
-    std::error_code error;
-    fs::create_directories(directory, error);
-    if (error && !fs::is_directory(directory, error)) {
-        return false;
-    }
-
-    // Unique per process and per save, so two stores never share a temporary file.
-    static std::atomic<unsigned> saveCount{0};
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = file;
-        temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(saveCount++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncDirectory(directory);
-    return true;
 }
 
 }  // namespace
@@ -563,7 +501,7 @@ bool Prefs::save() {
             }
             damagedInPlace_ = false;
         }
-        if (!writeAtomically(file_, text)) {
+        if (!writeFileAtomically(file_, text)) {
             return false;
         }
     } catch (const std::exception&) {

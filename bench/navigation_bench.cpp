@@ -1,0 +1,172 @@
+// Baking a navigation mesh through the engine (gathering the marked colliders of a loaded scene,
+// checking the settings, hashing the input, then Recast and Detour), against Recast and Detour
+// called directly on the same triangles with the same configuration. The ratio of the two is
+// what the engine adds to the library. The cache is off (no data directory): every run bakes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/Recast.h>
+
+#include "bench_engine.h"
+#include "engine/navigation/bake_input.h"
+#include "engine/navigation/navmesh_builder.h"
+
+namespace lurk {
+namespace {
+
+// A 40 m x 40 m floor with 200 boxes of 0.5 to 2 m across and 0.3 to 2.5 m high on it.
+std::string boxFieldScene() {
+    nlohmann::json children = nlohmann::json::array();
+    children.push_back({{"name", "Floor"},
+                        {"position", {0.0, -0.1, 0.0}},
+                        {"components", {{{"type", "BoxCollider"}, {"size", {40.0, 0.2, 40.0}}}}}});
+    uint32_t seed = 12345u;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 200; ++i) {
+        const float height = next(0.3f, 2.5f);
+        children.push_back({{"name", "Box" + std::to_string(i)},
+                            {"position", {next(-19.0f, 19.0f), height * 0.5f, next(-19.0f, 19.0f)}},
+                            {"rotation", {0.0f, next(0.0f, 90.0f), 0.0f}},
+                            {"components", {{{"type", "BoxCollider"},
+                                             {"size", {next(0.5f, 2.0f), height, next(0.5f, 2.0f)}}}}}});
+    }
+    nlohmann::json level = {{"name", "Level"},
+                            {"components", {{{"type", "NavigationStatic"}}}},
+                            {"children", std::move(children)}};
+    return nlohmann::json{{"objects", {std::move(level)}}}.dump();
+}
+
+std::string twoRoomsScene() {
+    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path();
+    std::ifstream in(root / "tests/scenes/navigation/two_rooms.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The library alone: the same steps as the engine's bake, no engine code in between.
+bool bakeWithRecast(const BakeGeometry& geometry, rcConfig config) {
+    rcContext context(false);
+    const int vertexCount = geometry.vertexCount(), triangleCount = geometry.triangleCount();
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs, config.ch);
+    std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), 0);
+    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, geometry.vertices.data(), vertexCount,
+                            geometry.triangles.data(), triangleCount, areas.data());
+    rcRasterizeTriangles(&context, geometry.vertices.data(), vertexCount, geometry.triangles.data(), areas.data(),
+                         triangleCount, *solid, config.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
+    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
+    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact);
+    rcFreeHeightField(solid);
+    rcErodeWalkableArea(&context, config.walkableRadius, *compact);
+    rcBuildDistanceField(&context, *compact);
+    rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea);
+    rcContourSet* contours = rcAllocContourSet();
+    rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours);
+    rcPolyMesh* polygons = rcAllocPolyMesh();
+    rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons);
+    rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+    rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist, config.detailSampleMaxError, *detail);
+    for (int i = 0; i < polygons->npolys; ++i) {
+        polygons->flags[i] = 1;
+    }
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof params);
+    params.verts = polygons->verts;
+    params.vertCount = polygons->nverts;
+    params.polys = polygons->polys;
+    params.polyAreas = polygons->areas;
+    params.polyFlags = polygons->flags;
+    params.polyCount = polygons->npolys;
+    params.nvp = polygons->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = static_cast<float>(config.walkableHeight) * config.ch;
+    params.walkableRadius = static_cast<float>(config.walkableRadius) * config.cs;
+    params.walkableClimb = static_cast<float>(config.walkableClimb) * config.ch;
+    rcVcopy(params.bmin, polygons->bmin);
+    rcVcopy(params.bmax, polygons->bmax);
+    params.cs = config.cs;
+    params.ch = config.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    const bool made = dtCreateNavMeshData(&params, &data, &size);
+    dtFree(data);
+    rcFreePolyMeshDetail(detail);
+    rcFreePolyMesh(polygons);
+    rcFreeContourSet(contours);
+    rcFreeCompactHeightfield(compact);
+    return made;
+}
+
+void bakeThroughEngine(benchmark::State& state, const std::string& text) {
+    Engine engine(benchEngineOptions());
+    engine.loadSceneText(text, "Bench.json");
+    for (auto _ : state) {
+        const BakeInput input = readBakeInput(engine.scene(), "Bench.json");
+        const BakedMesh baked = bakeNavMesh(input.geometry, input.config);
+        if (baked.tile.empty()) {
+            state.SkipWithError("the bake made no mesh");
+        }
+        benchmark::DoNotOptimize(baked.tile.data());
+    }
+    const BakeInput input = readBakeInput(engine.scene(), "Bench.json");
+    state.counters["triangles"] = static_cast<double>(input.geometry.triangleCount());
+    state.counters["tileBytes"] = static_cast<double>(bakeNavMesh(input.geometry, input.config).tile.size());
+}
+
+// What the engine's bake adds before Recast starts: gathering, the settings, the hash.
+void BM_ReadBakeInputBoxField(benchmark::State& state) {
+    Engine engine(benchEngineOptions());
+    engine.loadSceneText(boxFieldScene(), "Bench.json");
+    for (auto _ : state) {
+        const BakeInput input = readBakeInput(engine.scene(), "Bench.json");
+        benchmark::DoNotOptimize(input.key);
+    }
+}
+
+void bakeWithRecastAlone(benchmark::State& state, const std::string& text) {
+    Engine engine(benchEngineOptions());
+    engine.loadSceneText(text, "Bench.json");
+    const BakeInput input = readBakeInput(engine.scene(), "Bench.json");  // the same triangles and configuration
+    for (auto _ : state) {
+        if (!bakeWithRecast(input.geometry, input.config)) {
+            state.SkipWithError("Recast made no mesh");
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(input.geometry.triangleCount());
+}
+
+void BM_BakeBoxField_Engine(benchmark::State& state) { bakeThroughEngine(state, boxFieldScene()); }
+void BM_BakeBoxField_Recast(benchmark::State& state) { bakeWithRecastAlone(state, boxFieldScene()); }
+void BM_BakeTwoRooms_Engine(benchmark::State& state) { bakeThroughEngine(state, twoRoomsScene()); }
+void BM_BakeTwoRooms_Recast(benchmark::State& state) { bakeWithRecastAlone(state, twoRoomsScene()); }
+
+BENCHMARK(BM_BakeBoxField_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeBoxField_Recast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeTwoRooms_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeTwoRooms_Recast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBakeInputBoxField)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lurk

@@ -1,0 +1,362 @@
+#include <algorithm>
+#include <cmath>
+
+#include <recastnavigation/DetourCrowd.h>
+
+#include "engine/navigation/navigation_world.h"
+#include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/scene_object.h"
+#include "platform/transform.h"
+
+namespace lurk {
+
+namespace {
+
+// A distance the agent's own writes never drift by, and that any move by hand exceeds.
+constexpr float kMovedByHand = 1e-3f;
+// Arrival is met within this much, so a stopping distance of 0 is reached, not approached forever.
+constexpr float kArrivalSlack = 0.01f;
+constexpr int kMostCorners = 256;
+// How far ahead of a held agent its way is checked against the blocker holding it, beyond its radius.
+constexpr float kLookAheadSeconds = 0.1f;
+constexpr float kLargestSetting = 1e6f;
+
+float heldSetting(float value) { return value > 0.0f ? std::min(value, kLargestSetting) : 0.0f; }
+
+vec3 toVec3(const float* v) { return {v[0], v[1], v[2]}; }
+
+// Whether the segment from `a` to `b` meets the box [min, max] (slab test).
+bool segmentMeetsBox(const vec3& a, const vec3& b, const vec3& min, const vec3& max) {
+    float enter = 0.0f, leave = 1.0f;
+    const vec3 d = b - a;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (a[i] < min[i] || a[i] > max[i]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (min[i] - a[i]) / d[i], t1 = (max[i] - a[i]) / d[i];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool inBox(const vec3& p, const vec3& min, const vec3& max) {
+    return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max));
+}
+
+dtCrowdAgentParams crowdParameters(const NavigationSettings& settings, float speed, float acceleration) {
+    dtCrowdAgentParams params{};
+    params.radius = settings.agentRadius;
+    params.height = settings.agentHeight;
+    params.maxAcceleration = acceleration;
+    params.maxSpeed = speed;
+    params.collisionQueryRange = settings.agentRadius * 12.0f;
+    params.pathOptimizationRange = settings.agentRadius * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    return params;
+}
+
+bool isBlocking(const NavigationBlocker* blocker) {
+    return blocker && blocker->blocking && blocker->isActiveAndEnabled();
+}
+
+}  // namespace
+
+void NavigationAgent::describe(Describe<NavigationAgent>& d) {
+    d.property("speed", &NavigationAgent::setSpeed)
+        .property("acceleration", &NavigationAgent::setAcceleration)
+        .property("angularSpeed", &NavigationAgent::setAngularSpeed)
+        .property("stoppingDistance", &NavigationAgent::setStoppingDistance);
+}
+
+NavigationAgent::~NavigationAgent() {
+    if (world_) {
+        leaveCrowd();
+        world_->remove(*this);
+    }
+}
+
+void NavigationAgent::onEnable() {
+    world_ = &navigation().world();
+    world_->add(*this);
+    placeInCrowd(transform().position());
+}
+
+void NavigationAgent::onDisable() {
+    leaveCrowd();
+    world_->remove(*this);
+    world_ = nullptr;
+    hasPath_ = false;
+    arrived_ = false;
+    blockedBy_ = nullptr;
+    remainingDistance_ = std::numeric_limits<float>::infinity();
+}
+
+void NavigationAgent::setSpeed(float metresPerSecond) { speed_ = heldSetting(metresPerSecond); }
+void NavigationAgent::setAcceleration(float metresPerSecondSquared) {
+    acceleration_ = heldSetting(metresPerSecondSquared);
+}
+void NavigationAgent::setAngularSpeed(float degreesPerSecond) { angularSpeed_ = heldSetting(degreesPerSecond); }
+void NavigationAgent::setStoppingDistance(float metres) { stoppingDistance_ = heldSetting(metres); }
+
+void NavigationAgent::setStopped(bool stopped) {
+    const bool stopsNow = stopped && !stopped_;
+    stopped_ = stopped;
+    if (stopsNow && crowdIndex_ >= 0) {
+        placeInCrowd(placedAt_);  // a fresh crowd agent has no velocity: it holds from this moment
+    }
+}
+
+bool NavigationAgent::setDestination(const vec3& destination) {
+    if (crowdIndex_ < 0) {
+        return false;
+    }
+    const auto point = world_->nearestOnMesh(destination);
+    if (!point) {
+        return false;
+    }
+    if (hasPath_ && point->polygon == destinationPolygon_ && point->position == destination_) {
+        return true;  // the same goal again: a chaser sets it every frame, and a new request would replan
+    }
+    hasPath_ = true;
+    destination_ = point->position;
+    destinationPolygon_ = point->polygon;
+    arrived_ = false;
+    remainingDistance_ = std::numeric_limits<float>::infinity();
+    requestDestination();
+    return true;
+}
+
+void NavigationAgent::resetPath() {
+    hasPath_ = false;
+    arrived_ = false;
+    blockedBy_ = nullptr;
+    remainingDistance_ = std::numeric_limits<float>::infinity();
+    if (crowdIndex_ >= 0) {
+        placeInCrowd(placedAt_);
+    }
+}
+
+bool NavigationAgent::warp(const vec3& position) {
+    hasPath_ = false;
+    arrived_ = false;
+    blockedBy_ = nullptr;
+    remainingDistance_ = std::numeric_limits<float>::infinity();
+    if (world_ && placeInCrowd(position)) {
+        return true;
+    }
+    transform().setPosition(position);
+    placedAt_ = position;
+    return false;
+}
+
+bool NavigationAgent::isOnNavMesh() const {
+    return crowdIndex_ >= 0 && world_->crowd()->getAgent(crowdIndex_)->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+vec3 NavigationAgent::velocity() const {
+    return crowdIndex_ >= 0 ? toVec3(world_->crowd()->getAgent(crowdIndex_)->vel) : vec3(0.0f);
+}
+
+// ---- the crowd ---------------------------------------------------------------------------------
+
+bool NavigationAgent::placeInCrowd(const vec3& position) {
+    leaveCrowd();
+    placedAt_ = position;
+    dtCrowd* crowd = world_->crowd();
+    if (!crowd) {
+        reportOffMesh("the scene has no navigation mesh");
+        return false;
+    }
+    const auto point = world_->nearestOnMesh(position);
+    if (!point) {
+        reportOffMesh("there is no navigation mesh near it");
+        return false;
+    }
+    const dtCrowdAgentParams params = crowdParameters(world_->settings(), heldSpeed(), acceleration_);
+    crowdIndex_ = crowd->addAgent(&point->position.x, &params);
+    if (crowdIndex_ < 0) {
+        reportOffMesh("the crowd is full");
+        return false;
+    }
+    offMeshReported_ = false;
+    placedAt_ = toVec3(crowd->getAgent(crowdIndex_)->npos);
+    transform().setPosition(placedAt_);
+    if (hasPath_) {
+        requestDestination();
+    }
+    return true;
+}
+
+void NavigationAgent::leaveCrowd() {
+    if (crowdIndex_ >= 0) {
+        world_->crowd()->removeAgent(crowdIndex_);
+        crowdIndex_ = -1;
+    }
+}
+
+void NavigationAgent::requestDestination() {
+    world_->crowd()->requestMoveTarget(crowdIndex_, static_cast<dtPolyRef>(destinationPolygon_), &destination_.x);
+}
+
+// Holding is walking at no speed: the crowd keeps the path and still steers others around it.
+float NavigationAgent::heldSpeed() const { return stopped_ || arrived_ || blockedBy_ ? 0.0f : speed_; }
+
+void NavigationAgent::reportOffMesh(const char* why) {
+    if (!offMeshReported_) {
+        offMeshReported_ = true;
+        log().write("Navigation: " + transform().path() + " is not on the navigation mesh (" + why +
+                    "); it will not move");
+    }
+}
+
+// ---- each frame ----------------------------------------------------------------------------------
+
+void NavigationAgent::beforeCrowdStep() {
+    const vec3 position = transform().position();
+    if (glm::distance(position, placedAt_) > kMovedByHand) {
+        placeInCrowd(position);  // moved by hand: the agent goes where its object was put
+    }
+    if (crowdIndex_ < 0) {
+        return;
+    }
+    if (blockedBy_ && !isBlocking(blockedBy_.get())) {
+        blockedBy_ = nullptr;
+    }
+    const dtCrowdAgentParams params = crowdParameters(world_->settings(), heldSpeed(), acceleration_);
+    world_->crowd()->updateAgentParameters(crowdIndex_, &params);
+    stepStart_ = placedAt_;
+}
+
+void NavigationAgent::afterCrowdStep(float dt) {
+    if (crowdIndex_ < 0) {
+        return;
+    }
+    const dtCrowdAgent* agent = world_->crowd()->getAgent(crowdIndex_);
+    vec3 position = toVec3(agent->npos);
+    if (NavigationBlocker* blocker = blockerOnStep(stepStart_, position)) {
+        blockedBy_ = blocker;
+        placeInCrowd(stepStart_);  // the step is taken back, with the velocity that made it
+        position = stepStart_;
+    } else if (blockedBy_ && agent->ncorners > 0 &&
+               !wayRunsInto(*blockedBy_, position, agent->cornerVerts, agent->ncorners)) {
+        blockedBy_ = nullptr;  // its way (a new destination) no longer leads into the box
+    }
+    updateRemainingDistance();
+    const bool withinStop = remainingDistance_ <= stoppingDistance_ + kArrivalSlack;
+    if (hasPath_ && !arrived_ && withinStop) {
+        arrived_ = true;
+        placeInCrowd(position);
+    } else if (arrived_ && !withinStop) {
+        arrived_ = false;  // pushed away from its goal: it walks back
+    }
+    placedAt_ = position;
+    transform().setPosition(position);
+    faceMotion(dt);
+}
+
+// The agent is a box of its radius and height, grown onto the blocker's box in the blocker's
+// space; `from` and `to` are feet positions. False for a walk that starts inside: an agent the
+// door closed on walks on out.
+bool NavigationAgent::stepEnters(const NavigationBlocker& blocker, const vec3& from, const vec3& to) const {
+    const NavigationSettings& settings = world_->settings();
+    const vec3 middle(0.0f, settings.agentHeight * 0.5f, 0.0f);
+    const vec3 agentHalf(settings.agentRadius, settings.agentHeight * 0.5f, settings.agentRadius);
+    const Transform& t = blocker.transform();
+    const vec3 grow = agentHalf / glm::max(glm::abs(t.lossyScale()), vec3(1e-6f));
+    const vec3 min = blocker.center - blocker.size * 0.5f - grow;
+    const vec3 max = blocker.center + blocker.size * 0.5f + grow;
+    const vec3 a = t.inverseTransformPoint(from + middle);
+    const vec3 b = t.inverseTransformPoint(to + middle);
+    return !inBox(a, min, max) && segmentMeetsBox(a, b, min, max);
+}
+
+NavigationBlocker* NavigationAgent::blockerOnStep(const vec3& from, const vec3& to) const {
+    if (from == to) {
+        return nullptr;
+    }
+    for (NavigationBlocker* blocker : world_->blockers()) {
+        if (isBlocking(blocker) && stepEnters(*blocker, from, to)) {
+            return blocker;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the next stretch of the way the crowd steers it along (a radius and a step ahead,
+// along its corners) enters the blocker: what a held agent would walk into if let go.
+bool NavigationAgent::wayRunsInto(const NavigationBlocker& blocker, const vec3& position, const float* corners,
+                                  int count) const {
+    float ahead = world_->settings().agentRadius + speed_ * kLookAheadSeconds;
+    vec3 from = position;
+    for (int i = 0; i < count && ahead > 0.0f; ++i) {
+        const vec3 corner = toVec3(&corners[i * 3]);
+        const float length = glm::distance(from, corner);
+        const vec3 to = length > ahead ? from + (corner - from) * (ahead / length) : corner;
+        if (stepEnters(blocker, from, to)) {
+            return true;
+        }
+        ahead -= length;
+        from = corner;
+    }
+    return false;
+}
+
+void NavigationAgent::updateRemainingDistance() {
+    if (!hasPath_) {
+        remainingDistance_ = std::numeric_limits<float>::infinity();
+        return;
+    }
+    const dtCrowdAgent* agent = world_->crowd()->getAgent(crowdIndex_);
+    const dtPathCorridor& corridor = agent->corridor;
+    if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || corridor.getPathCount() == 0) {
+        return;  // still being planned: the last known distance stands
+    }
+    float corners[kMostCorners * 3];
+    unsigned char flags[kMostCorners];
+    int count = 0;
+    world_->query().findStraightPath(agent->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                                     corners, flags, nullptr, &count, kMostCorners);
+    float distance = 0.0f;
+    vec3 from = toVec3(agent->npos);
+    for (int i = 0; i < count; ++i) {
+        const vec3 corner = toVec3(&corners[i * 3]);
+        distance += glm::distance(from, corner);
+        from = corner;
+    }
+    if (count == kMostCorners && !(flags[count - 1] & DT_STRAIGHTPATH_END)) {
+        distance += glm::distance(from, toVec3(corridor.getTarget()));
+    }
+    remainingDistance_ = distance;
+}
+
+void NavigationAgent::faceMotion(float dt) {
+    const vec3 v = velocity();
+    if (v.x * v.x + v.z * v.z < 1e-6f) {
+        return;
+    }
+    Transform& t = transform();
+    const vec3 forward = t.forward();
+    const float wanted = glm::degrees(std::atan2(v.x, v.z));
+    const float facing = glm::degrees(std::atan2(forward.x, forward.z));
+    float turn = std::remainder(wanted - facing, 360.0f);
+    const float most = angularSpeed_ * dt;
+    turn = std::clamp(turn, -most, most);
+    if (turn != 0.0f) {
+        t.setRotation(glm::angleAxis(glm::radians(turn), kUp) * t.rotation());
+    }
+}
+
+}  // namespace lurk

@@ -1,0 +1,182 @@
+#include "engine/navigation/navmesh_cache.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <recastnavigation/DetourNavMesh.h>
+
+#include "engine/app/atomic_file.h"
+
+namespace lurk {
+
+namespace {
+
+// Raise whenever the bake makes a different mesh from the same input (its constants, its
+// gathering of colliders), so old cache files stop matching.
+constexpr uint32_t kBakeFormatVersion = 1;
+constexpr char kMagic[4] = {'L', 'N', 'A', 'V'};
+
+// Header: magic, format version, key, tile size, tile checksum.
+constexpr size_t kHeaderSize = 4 + 4 + 8 + 8 + 8;
+// Far above any tile one bake can make; a bigger file is not ours.
+constexpr uint64_t kLargestTile = 1ull << 30;
+
+// FNV-1a over 64-bit words, then a final mix: the key and the checksum. Neither has to resist
+// an attacker; they tell inputs and damaged bytes apart, fast enough to hash a big level's
+// triangles on every load.
+class Hash {
+public:
+    void add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            mix(word);
+        }
+        uint64_t rest = 0;
+        if (i < size) {
+            std::memcpy(&rest, bytes + i, size - i);
+        }
+        mix(rest ^ (static_cast<uint64_t>(size - i) << 56));
+    }
+    template <class T>
+    void add(const T& plain) {
+        add(&plain, sizeof plain);
+    }
+    uint64_t value() const {
+        uint64_t h = value_;
+        h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
+        h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 33);
+    }
+
+private:
+    void mix(uint64_t word) { value_ = (value_ ^ word) * 0x100000001b3ull; }
+    uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+uint64_t checksum(const unsigned char* data, size_t size) {
+    Hash hash;
+    hash.add(data, size);
+    return hash.value();
+}
+
+template <class T>
+void put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+T take(const std::vector<unsigned char>& in, size_t at) {
+    T value;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+uint64_t bakeKey(const BakeGeometry& geometry, const NavigationSettings& s) {
+    Hash hash;
+    hash.add(kBakeFormatVersion);
+    hash.add(DT_NAVMESH_VERSION);
+    for (float v : {s.agentRadius, s.agentHeight, s.agentMaxSlope, s.agentMaxClimb, s.cellSize, s.cellHeight}) {
+        hash.add(v);
+    }
+    hash.add(geometry.vertices.size());
+    hash.add(geometry.vertices.data(), geometry.vertices.size() * sizeof(float));
+    hash.add(geometry.triangles.size());
+    hash.add(geometry.triangles.data(), geometry.triangles.size() * sizeof(int));
+    return hash.value();
+}
+
+std::filesystem::path cacheFileOf(const std::filesystem::path& cacheDirectory, uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(key));
+    return cacheDirectory / name;
+}
+
+bool isWholeTile(const std::vector<unsigned char>& tile) {
+    if (tile.size() < sizeof(dtMeshHeader)) {
+        return false;
+    }
+    const auto header = take<dtMeshHeader>(tile, 0);
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+        return false;
+    }
+    const int counts[] = {header.vertCount,      header.polyCount,      header.maxLinkCount,
+                          header.detailMeshCount, header.detailVertCount, header.detailTriCount,
+                          header.bvNodeCount,     header.offMeshConCount};
+    for (int count : counts) {
+        if (count < 0 || static_cast<uint64_t>(count) > kLargestTile) {
+            return false;
+        }
+    }
+    // The same parts, in the same order and alignment, as Detour lays out in dtNavMesh::addTile.
+    auto part = [](uint64_t bytes) { return (bytes + 3) & ~uint64_t{3}; };
+    const uint64_t size = part(sizeof(dtMeshHeader)) + part(sizeof(float) * 3 * header.vertCount) +
+                          part(sizeof(dtPoly) * header.polyCount) + part(sizeof(dtLink) * header.maxLinkCount) +
+                          part(sizeof(dtPolyDetail) * header.detailMeshCount) +
+                          part(sizeof(float) * 3 * header.detailVertCount) + part(4 * header.detailTriCount) +
+                          part(sizeof(dtBVNode) * header.bvNodeCount) +
+                          part(sizeof(dtOffMeshConnection) * header.offMeshConCount);
+    return size == tile.size() && header.polyCount > 0 && header.offMeshBase <= header.polyCount;
+}
+
+std::optional<std::vector<unsigned char>> readCachedTile(const std::filesystem::path& file, uint64_t key,
+                                                         std::string& problem) {
+    problem.clear();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    const auto fileSize = std::filesystem::file_size(file, error);
+    if (error || fileSize < kHeaderSize || fileSize - kHeaderSize > kLargestTile) {
+        problem = "not a navigation mesh cache file (its size is wrong)";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.eof() && !in) {
+        problem = "cannot be read";
+        return std::nullopt;
+    }
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, 4) != 0) {
+        problem = "not a navigation mesh cache file";
+        return std::nullopt;
+    }
+    if (take<uint32_t>(bytes, 4) != kBakeFormatVersion || take<uint64_t>(bytes, 8) != key) {
+        problem = "made by another version or for other input";
+        return std::nullopt;
+    }
+    const auto tileSize = take<uint64_t>(bytes, 16);
+    const auto tileChecksum = take<uint64_t>(bytes, 24);
+    if (tileSize != bytes.size() - kHeaderSize ||
+        checksum(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize) != tileChecksum) {
+        problem = "damaged (its checksum does not match)";
+        return std::nullopt;
+    }
+    std::vector<unsigned char> tile(bytes.begin() + kHeaderSize, bytes.end());
+    if (!isWholeTile(tile)) {
+        problem = "damaged (not a whole navigation mesh tile)";
+        return std::nullopt;
+    }
+    return tile;
+}
+
+bool writeCachedTile(const std::filesystem::path& file, uint64_t key, const std::vector<unsigned char>& tile) {
+    std::string bytes;
+    bytes.reserve(kHeaderSize + tile.size());
+    bytes.append(kMagic, 4);
+    put(bytes, kBakeFormatVersion);
+    put(bytes, key);
+    put(bytes, static_cast<uint64_t>(tile.size()));
+    put(bytes, checksum(tile.data(), tile.size()));
+    bytes.append(reinterpret_cast<const char*>(tile.data()), tile.size());
+    return writeFileAtomically(file, bytes);
+}
+
+}  // namespace lurk
