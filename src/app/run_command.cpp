@@ -86,6 +86,10 @@ RunOptions parseRunArguments(const std::vector<std::string>& args) {
             options.dataDirectory = value();
         } else if (arg == "--content") {
             options.contentDirectory = value();
+        } else if (arg == "--trace") {
+            const std::string channel = value();
+            if (channel != "enemy") throw UsageError("--trace knows \"enemy\", got \"" + channel + "\"");
+            options.traces.push_back(channel);
         } else if (arg == "--seed") {
             options.seed = parseNumber<uint32_t>(arg, value(), "a whole number from 0 to 4294967295");
         } else {
@@ -137,6 +141,7 @@ int runScene(const RunOptions& options) {
             printLogLine(line);
         }
         engine.log().setSink(printLogLine);
+        for (const std::string& channel : options.traces) engine.log().enableTrace(channel);
         if (!options.inputScript.empty()) {
             engine.input().setSource(ScriptedInput::fromFile(options.inputScript.string()));
         }

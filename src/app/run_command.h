@@ -22,6 +22,7 @@ struct RunOptions {
     std::filesystem::path dataDirectory;  // empty: defaultDataDirectory()
     std::filesystem::path contentDirectory = "content";
     uint32_t seed = EngineOptions{}.seed;
+    std::vector<std::string> traces;  // --trace CHANNEL: "enemy" prints the enemy's timeline
 };
 
 // The arguments after "run". Throws UsageError.

@@ -31,6 +31,7 @@ std::string usageText() {
             "  --content DIR   the content directory (default: "
          << defaults.contentDirectory.string()
          << ")\n"
+            "  --trace enemy   also print the enemy's timeline: its situations, catches and lives\n"
             "  --seed N        the random seed (default "
          << defaults.seed
          << ")\n"

@@ -1,9 +1,19 @@
 #pragma once
-// The stalking enemy. So far: what the game controller, the player and the level's noises use;
-// the state machine that patrols, chases and searches comes with navigation.
+// The stalking enemy. Each frame it runs six steps in a fixed order — search for the player,
+// catch him, open doors in its way, search the last point it knew, patrol, check the hide place
+// it saw him vanish into — then writes its animator. There is no single state variable: its
+// situation is the combination of the flags below, and a later step may replace the destination
+// an earlier one set in the same frame.
 
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
 
 namespace lurk {
@@ -15,20 +25,69 @@ class Enemy : public Component {
 public:
     static void describe(Describe<Enemy>& d);
 
-    Ref<PlayerController> player;    // content
-    bool seePlayer = false;          // the player was in view at the last check
-    int catchPlayerState = 0;        // 0 free; 1 to 4 the steps of a catch
-    int searchState = 0;             // 0 to 2
-    vec3 lastSawPoint{0.0f};         // the zero vector: no point to search
-    Ref<HidePlace> playerHidePlace;  // where the enemy saw the player hide
+    Ref<PlayerController> player;     // content
+    Ref<Transform> head;              // content: origin and forward of the view and the door ray
+    Ref<NavigationAgent> agent;       // the own agent (creation)
+    Ref<Animator> animator;           // the own animator (creation)
+    LayerMask doorsLayer;             // content
+    float seeDistance = 15.0f;        // content
+    vec2 enemyFOV{0.0f, 60.0f};       // content: least and greatest angle off the head's forward
+    float closeDistance = 3.0f;       // content: halved while the player crouches
+    float lostTime = 3.0f;            // content
+    float patrolTime = 3.0f;          // content
+    float walkSpeed = 2.0f;           // content
+    bool seePlayer = false;
+    bool chasePlayer = false;
+    bool searchPlayer = false;
+    int searchState = 0;              // 0 none; 1 looking around; 2 at a hide place
+    Ref<HidePlace> playerHidePlace;
+    std::vector<const SoundClip*> footSteps;  // content: the first is never played
+    const SoundClip* catchSound = nullptr;    // content
+    const SoundClip* hitSound = nullptr;      // content
+    Ref<AudioSource> AS;              // the own audio source (creation)
+    std::vector<Ref<Transform>> wayPoints;    // content: element 0 is never chosen
+    float wayPointWaitTime = 3.0f;    // content: the wait in front of a hide place
+    int wpID = -1;
+    float playerLookSpeed = 180.0f;   // content: degrees a second of the catch turn
+    float catchDistance = 1.2f;       // content
+    int catchPlayerState = 0;         // 0 free; 1 seized; 2 hit; 3 hide-place action due; 4 killed there
+    vec3 lastSawPoint{0.0f};          // the zero vector: no point to search
 
-    // After a respawn has put the enemy back at its spawn point: ends its waits and frees it to
-    // catch again.
-    void RestartEnemyStats();
-    // A noise elsewhere in the level; ignored while the enemy sees the player.
-    void CallEnemy(const vec3& position);
-    // The player hid while seen: remember where.
+    void onCreate() override;
+    void onFrame() override;
+
     void SendHidePlace();
+    void CallEnemy(const vec3& position);
+    void RestartEnemyStats();
+    void FootStepPlay();
+    void PlayAnimationSound();
+
+    // The situation as the flags read, for the trace: "patrol", "chase", "pursue", ...
+    std::string situation() const;
+
+private:
+    void SearchPlayer();
+    void CatchingPlayer();
+    void DoorCheck();
+    void CheckLastPoint();
+    void PatrolWayPoints();
+    void CheckHidePlace();
+    bool PlayerRaycast();
+    bool PlayerFOV() const;
+    void EnemySetDestination(const vec3& position);
+    void ResetSearchStates();
+    void seize();
+    void setAgentEnabled(bool enabled);
+    bool arrived(const vec3& point) const;
+    vec3 snapped(const vec3& point, float radius);
+    void trace(const std::string& what);
+
+    Sequence WaitLostTime();
+    Sequence WaitPatrolTime(int state);
+    Sequence WaitOnHidePlace();
+
+    std::string lastSituation_;
+    bool warnedWayPoints_ = false;
 };
 
 }  // namespace lurk

@@ -103,6 +103,7 @@ void GameControll::PauseGame() {
 }
 
 void GameControll::GameOver() {
+    log().trace("enemy", time().sinceLevelLoad(), "game over");
     write(prefs(), keys::HasSaveGame, 0);
     setShown(gameOverPanel, true);
 }
@@ -128,6 +129,7 @@ void GameControll::MainMenuExit(int saveGame) {
 }
 
 void GameControll::Respawn() {
+    log().trace("enemy", time().sinceLevelLoad(), "respawn");
     if (enemy) enemy->object().setActive(true);
     if (player) {
         player->clampXaxis = {-90.0f, 90.0f};
@@ -159,8 +161,14 @@ void GameControll::ScreenFade(int state) {
         case 1:
             if (fadeScreen) fadeScreen->play(fadeInAnimName);
             break;
-        case 2: start(WaitKillAnim(3.0f)); break;  // after an open catch
-        case 3: start(WaitKillAnim(4.0f)); break;  // after a catch in a hide place
+        case 2:  // after an open catch
+            log().trace("enemy", time().sinceLevelLoad(), "death sequence (3 s)");
+            start(WaitKillAnim(3.0f));
+            break;
+        case 3:  // after a catch in a hide place
+            log().trace("enemy", time().sinceLevelLoad(), "death sequence (4 s)");
+            start(WaitKillAnim(4.0f));
+            break;
         default: break;
     }
 }
@@ -241,6 +249,7 @@ Sequence GameControll::WaitNextRestart() {
     co_await seconds(3.0);  // the lives screen shows the count before the loss
     if (lifesCountScreen) lifesCountScreen->object().setActive(false);
     lifeCount -= 1;
+    log().trace("enemy", time().sinceLevelLoad(), "lives: " + std::to_string(lifeCount));
     if (lifesCountScreen) showLifeCount();
     GameNextLife();
 }

@@ -13,12 +13,25 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(const std::string& line) const;
     void clear() { lines_.clear(); }
+    // Named traces ("enemy") that components write to only when asked for (lurk run --trace).
+    void enableTrace(const std::string& channel) { traces_.push_back(channel); }
+    bool tracing(const std::string& channel) const {
+        for (const std::string& t : traces_) {
+            if (t == channel) return true;
+        }
+        return false;
+    }
+
+    // Writes "  12.34 channel: what" when the channel is traced.
+    void trace(const std::string& channel, double seconds, const std::string& what);
+
     // Called with every line as it is written (the executable prints them).
     void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
 private:
     std::vector<std::string> lines_;
     std::function<void(const std::string&)> sink_;
+    std::vector<std::string> traces_;
 };
 
 }  // namespace lurk

@@ -25,6 +25,16 @@ quat lookRotation(const vec3& direction, const vec3& up = kUp);
 // Unsigned angle in degrees between two directions.
 float angleBetween(const vec3& a, const vec3& b);
 
+// Angle in degrees between two orientations.
+float angleBetween(const quat& a, const quat& b);
+
+// Turns `from` towards `to` by at most `maxDegrees`.
+quat rotateTowards(const quat& from, const quat& to, float maxDegrees);
+
+// The orientation about the vertical axis only that faces along `direction` (its height
+// ignored); identity when it is vertical.
+quat levelLookRotation(const vec3& direction);
+
 // Angle normalised into [0, 360).
 float wrapDegrees(float degrees);
 

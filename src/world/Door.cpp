@@ -1,5 +1,6 @@
 #include "world/Door.h"
 
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -25,7 +26,15 @@ void Door::describe(Describe<Door>& d) {
         .method("LoadState", &Door::LoadState);
 }
 
-void Door::onCreate() { state = 0; }
+void Door::onCreate() {
+    state = 0;
+    updateBlocker();
+}
+
+void Door::updateBlocker() {
+    // Agents walk through a doorway only while its door is open.
+    if (auto* blocker = object().getComponent<NavigationBlocker>()) blocker->blocking = state == 0;
+}
 
 void Door::InteractDoor(int sideID) {
     if (animationDoor && animationDoor->isPlaying()) return;  // a press mid-swing is dropped
@@ -43,6 +52,7 @@ void Door::InteractDoor(int sideID) {
         if (animationDoor) animationDoor->play(sideID == 0 ? openNameA : openNameB);
         state = sideID == 0 ? 1 : 2;
     }
+    updateBlocker();
 }
 
 void Door::UnlockDoor() {
@@ -55,6 +65,7 @@ void Door::UpdateState() {
 }
 
 void Door::LoadState() {
+    updateBlocker();
     if (animationDoor) {
         if (state == 1) animationDoor->play(openNameA);
         if (state == 2) animationDoor->play(openNameB);

@@ -36,6 +36,7 @@ public:
 
 private:
     void playAtDoor(const SoundClip* sound);
+    void updateBlocker();
     void releaseBody();
 };
 

@@ -14,7 +14,8 @@
 namespace lurk {
 
 namespace {
-const char* typeName(AnimatorParameterType type) {
+// "an int", for messages.
+const char* aParameterOf(AnimatorParameterType type) {
     switch (type) {
         case AnimatorParameterType::Int: return "an int";
         case AnimatorParameterType::Float: return "a float";
@@ -54,9 +55,9 @@ void Animator::restart() {
         layers_[l].weight = l == 0 ? 1.0f : controller_.layers[l].weight;
         enter(l, controller_.layers[l].entry, 0.0f);
     }
+    undoHeadTurn();  // the head found again may be another
     headSought_ = false;
     head_ = nullptr;
-    headTurned_ = false;
 }
 
 // ---- Parameters ----
@@ -69,7 +70,7 @@ int Animator::parameterIndex(const std::string& name, AnimatorParameterType type
         if (values_[i].type == type) {
             return static_cast<int>(i);
         }
-        report("\"" + name + "\" is " + typeName(values_[i].type) + " parameter, not " + typeName(type));
+        report("\"" + name + "\" is " + aParameterOf(values_[i].type) + " parameter, not " + aParameterOf(type));
         return -1;
     }
     report("no parameter \"" + name + "\"");
@@ -216,7 +217,7 @@ const AnimatorTransition* Animator::transitionToTake(size_t layer) const {
 }
 
 bool Animator::holds(const AnimatorTransition& transition, double normalizedTime) const {
-    if (false && !timeReached(normalizedTime, *transition.exitTime)) {
+    if (transition.exitTime && !timeReached(normalizedTime, *transition.exitTime)) {
         return false;
     }
     return std::all_of(transition.conditions.begin(), transition.conditions.end(), [this](const AnimatorCondition& c) {

@@ -11,7 +11,8 @@ quat lookAtTurn(const quat& rotation, const vec3& eye, const vec3& target, float
     }
     const vec3 forward = rotation * kForward;
     const float angle = angleBetween(forward, toTarget);
-    const float turn = std::min(angle, (1.0f - std::clamp(clamp, 0.0f, 1.0f)) * 180.0f) * std::clamp(amount, 0.0f, 1.0f);
+    const float largest = (1.0f - std::clamp(clamp, 0.0f, 1.0f)) * 180.0f;
+    const float turn = std::min(angle, largest) * std::clamp(amount, 0.0f, 1.0f);
     if (turn <= 0.0f) {
         return rotation;
     }

@@ -178,7 +178,8 @@ private:
 
     void readParameter(const Json& p, const std::string& where, std::vector<AnimatorParameter>& out) {
         if (!p.is_object()) {
-            return expected(where, "a parameter {\"name\": ..., \"type\": \"int\" | \"float\" | \"bool\" | \"trigger\"}", p);
+            return expected(where, "a parameter {\"name\": ..., \"type\": \"int\" | \"float\" | \"bool\" | \"trigger\"}",
+                            p);
         }
         onlyKeys(p, where, {"name", "type", "default"});
         AnimatorParameter parameter;
@@ -306,9 +307,10 @@ private:
             }
         }
         if (l.contains("anyState")) {
-            readList(l["anyState"], where, "anyState", "a list of transitions", [&](const Json& t, const std::string& at) {
-                out.fromAnyState.push_back(readTransition(t, at, true, controller, out));
-            });
+            readList(l["anyState"], where, "anyState", "a list of transitions",
+                     [&](const Json& t, const std::string& at) {
+                         out.fromAnyState.push_back(readTransition(t, at, true, controller, out));
+                     });
         }
         if (l.contains("entry")) {
             const int entry = stateIndex(l["entry"], placeIn(where, "entry"), out);

@@ -92,8 +92,9 @@ public:
                 // Written in time order, so the list reads as the clip plays and every later
                 // message about an event names the index it was written at.
                 if (!out.events.empty() && event.time < out.events.back().time) {
-                    return fail(placeIn(where, "time"), "events out of time order: an event at " + describeJson(e["time"]) +
-                                                       " s after one at " + describeJson(*lastTime) + " s");
+                    return fail(placeIn(where, "time"), "events out of time order: an event at " +
+                                                            describeJson(e["time"]) + " s after one at " +
+                                                            describeJson(*lastTime) + " s");
                 }
                 out.events.push_back(std::move(event));
                 lastTime = &e["time"];

@@ -2,6 +2,8 @@
 
 #include "platform/log.h"
 
+#include <cstdio>
+
 #include <algorithm>
 
 namespace lurk {
@@ -15,6 +17,13 @@ void Log::write(const std::string& line) {
 
 bool Log::contains(const std::string& line) const {
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+void Log::trace(const std::string& channel, double seconds, const std::string& what) {
+    if (!tracing(channel)) return;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%7.2f ", seconds);
+    write(stamp + channel + ": " + what);
 }
 
 }  // namespace lurk

@@ -1,5 +1,6 @@
 #include "platform/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lurk {
@@ -69,6 +70,23 @@ float angleBetween(const vec3& a, const vec3& b) {
     if (la < 1e-6f || lb < 1e-6f) return 0.0f;
     const float c = glm::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
     return std::acos(c) * kDegrees;
+}
+
+float angleBetween(const quat& a, const quat& b) {
+    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    return 2.0f * std::acos(d) * kDegrees;
+}
+
+quat rotateTowards(const quat& from, const quat& to, float maxDegrees) {
+    const float angle = angleBetween(from, to);
+    if (angle <= std::max(maxDegrees, 0.0f) || angle < 1e-4f) return glm::normalize(to);
+    return glm::normalize(glm::slerp(from, to, std::max(maxDegrees, 0.0f) / angle));
+}
+
+quat levelLookRotation(const vec3& direction) {
+    const vec3 flat{direction.x, 0.0f, direction.z};
+    if (glm::length(flat) < 1e-6f) return quat(1, 0, 0, 0);
+    return lookRotation(flat, kUp);
 }
 
 }  // namespace lurk

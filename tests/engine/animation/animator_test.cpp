@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,7 @@ TEST_F(AnimatorTest, ParametersOfEachKindStartAsDeclaredAndKeepWhatIsSet) {
     EXPECT_TRUE(game.log().lines().empty());
 }
 
-TEST_F(AnimatorTest, ABoolTransitionCutsAndCrossFadesOverItsDuration) {
+TEST_F(AnimatorTest, ABoolTransitionCrossFadesOverItsDuration) {
     EXPECT_EQ(state(), "Idle");
     EXPECT_FLOAT_EQ(moverX(), -1.0f);
     animator().setBool("Chasing", true);
@@ -85,9 +87,10 @@ TEST_F(AnimatorTest, ABoolTransitionCutsAndCrossFadesOverItsDuration) {
     EXPECT_NEAR(moverX(), 0.0f, 1e-4f);
     game.runFor(0.5);
     EXPECT_FLOAT_EQ(moverX(), 1.0f);
-    animator().setBool("Chasing", false);  // back with no duration: a cut
+    animator().setBool("Chasing", false);  // back over 0.6 s
     game.step(1);
     EXPECT_EQ(state(), "Idle");
+    game.runFor(0.58);
     EXPECT_FLOAT_EQ(moverX(), -1.0f);
 }
 
@@ -240,15 +243,17 @@ TEST_F(AnimatorTest, TheCurrentStatesClipEventsFireAfterTheIkPass) {
     game.runFor(0.5);  // Walk's event at 0.5 s, while it fades in
     EXPECT_EQ(probe().calls.back(), "Step");
     EXPECT_EQ(probe().calls[probe().calls.size() - 2], "ik 1");
-    game.runFor(1.0);
+    game.runFor(1.8);  // to 2.3 s: once more, at 1.5 s
+    EXPECT_EQ(std::count(probe().calls.begin(), probe().calls.end(), "Step"), 2);
+    animator().setBool("Chasing", false);  // Walk fades out over 0.6 s and passes 2.5 s unheard
+    game.runFor(0.6);
+    EXPECT_EQ(state(), "Idle");
     EXPECT_EQ(std::count(probe().calls.begin(), probe().calls.end(), "Step"), 2);
 
     probe().calls.clear();
-    animator().setBool("Chasing", false);  // so Hit ends in Idle
-    animator().setTrigger("Hit");          // Walk is cut: its event at 0.5 s does not fire again
+    animator().setTrigger("Hit");  // a clip that does not loop: its event once, though it holds at its end
     game.runFor(1.0);
     EXPECT_EQ(std::count(probe().calls.begin(), probe().calls.end(), "Say ouch"), 1);
-    EXPECT_EQ(std::count(probe().calls.begin(), probe().calls.end(), "Step"), 0);
 }
 
 TEST_F(AnimatorTest, AnUnknownOrMistypedParameterIsLoggedOnceAndIgnored) {
@@ -315,32 +320,37 @@ std::string contentErrorOf(const std::string& scene) {
 }
 
 TEST(AnimatorConditionTest, EachTestHoldsOnItsSideOfTheValueOnly) {
+    using Set = std::function<void(Animator&)>;
+    auto count = [](int n) -> Set { return [n](Animator& a) { a.setInteger("Count", n); }; };
+    auto speed = [](float f) -> Set { return [f](Animator& a) { a.setFloat("Speed", f); }; };
+    const Set on = [](Animator& a) { a.setBool("On", true); };
+    const Set go = [](Animator& a) { a.setTrigger("Go"); };
+    const Set nothing = [](Animator&) {};
     struct Case {
         const char* condition;
-        void (*set)(Animator&);
+        Set set;
         bool taken;
     };
     const Case cases[] = {
-        {R"({"parameter": "Count", "when": "equals", "value": 2})", [](Animator& a) { a.setInteger("Count", 2); }, true},
-        {R"({"parameter": "Count", "when": "equals", "value": 2})", [](Animator& a) { a.setInteger("Count", 3); }, false},
-        {R"({"parameter": "Count", "when": "notEqual", "value": 2})", [](Animator& a) { a.setInteger("Count", 2); }, false},
-        {R"({"parameter": "Count", "when": "notEqual", "value": 2})", [](Animator& a) { a.setInteger("Count", -2); }, true},
-        {R"({"parameter": "Count", "when": "greater", "value": 2})", [](Animator& a) { a.setInteger("Count", 2); }, false},
-        {R"({"parameter": "Count", "when": "greater", "value": 2})", [](Animator& a) { a.setInteger("Count", 3); }, true},
-        {R"({"parameter": "Count", "when": "less", "value": 2})", [](Animator& a) { a.setInteger("Count", 2); }, false},
-        {R"({"parameter": "Count", "when": "less", "value": 2})", [](Animator& a) { a.setInteger("Count", 1); }, true},
-        {R"({"parameter": "Speed", "when": "greater", "value": 0.1})", [](Animator& a) { a.setFloat("Speed", 0.1f); }, false},
-        {R"({"parameter": "Speed", "when": "greater", "value": 0.1})", [](Animator& a) { a.setFloat("Speed", 0.11f); }, true},
-        {R"({"parameter": "Speed", "when": "less", "value": 0.1})", [](Animator& a) { a.setFloat("Speed", 0.1f); }, false},
-        {R"({"parameter": "Speed", "when": "less", "value": 0.1})", [](Animator& a) { a.setFloat("Speed", -1.0f); }, true},
-        {R"({"parameter": "On", "when": "true"})", [](Animator& a) { a.setBool("On", true); }, true},
-        {R"({"parameter": "On", "when": "true"})", [](Animator&) {}, false},
-        {R"({"parameter": "On", "when": "false"})", [](Animator&) {}, true},
-        {R"({"parameter": "Go", "when": "set"})", [](Animator& a) { a.setTrigger("Go"); }, true},
-        {R"({"parameter": "Go", "when": "set"})", [](Animator&) {}, false},
+        {R"({"parameter": "Count", "when": "equals", "value": 2})", count(2), true},
+        {R"({"parameter": "Count", "when": "equals", "value": 2})", count(3), false},
+        {R"({"parameter": "Count", "when": "notEqual", "value": 2})", count(2), false},
+        {R"({"parameter": "Count", "when": "notEqual", "value": 2})", count(-2), true},
+        {R"({"parameter": "Count", "when": "greater", "value": 2})", count(2), false},
+        {R"({"parameter": "Count", "when": "greater", "value": 2})", count(3), true},
+        {R"({"parameter": "Count", "when": "less", "value": 2})", count(2), false},
+        {R"({"parameter": "Count", "when": "less", "value": 2})", count(1), true},
+        {R"({"parameter": "Speed", "when": "greater", "value": 0.1})", speed(0.1f), false},
+        {R"({"parameter": "Speed", "when": "greater", "value": 0.1})", speed(0.11f), true},
+        {R"({"parameter": "Speed", "when": "less", "value": 0.1})", speed(0.1f), false},
+        {R"({"parameter": "Speed", "when": "less", "value": 0.1})", speed(-1.0f), true},
+        {R"({"parameter": "On", "when": "true"})", on, true},
+        {R"({"parameter": "On", "when": "true"})", nothing, false},
+        {R"({"parameter": "On", "when": "false"})", nothing, true},
+        {R"({"parameter": "Go", "when": "set"})", go, true},
+        {R"({"parameter": "Go", "when": "set"})", nothing, false},
         // Every condition must hold.
-        {R"({"parameter": "On", "when": "true"}, {"parameter": "Go", "when": "set"})",
-         [](Animator& a) { a.setTrigger("Go"); }, false},
+        {R"({"parameter": "On", "when": "true"}, {"parameter": "Go", "when": "set"})", go, false},
     };
     for (const Case& c : cases) {
         TestEngine game(kContent);
@@ -384,7 +394,8 @@ TEST(AnimatorContentTest, BadControllersAreRefusedAtLoadNamingTheFileTheObjectAn
          at + "layers[0].states: no states (expected at least one)"},
         {R"({"clips": [], "layers": []})", at + "layers: no layers (expected at least one)"},
         // Checked once the whole tree exists: the head and the clips, against the animator's object.
-        {R"({"clips": [{"name": "A", "length": 1}], "ikHead": "Body/Neck", "layers": [{"states": [{"name": "A", "clip": "A"}]}]})",
+        {R"({"clips": [{"name": "A", "length": 1}], "ikHead": "Body/Neck",
+             "layers": [{"states": [{"name": "A", "clip": "A"}]}]})",
          at + "ikHead: no object \"Body/Neck\" below \"Stalker\""},
         {R"({"clips": [{"name": "A", "length": 1, "curves": [{"path": "Tail", "property": "active", "keys": [[0, 1]]}],
                         "events": [{"time": 0.5, "call": "Roar"}]}],
