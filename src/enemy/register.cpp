@@ -2,8 +2,10 @@
 
 #include "enemy/Enemy.h"
 #include "enemy/EnemyCall.h"
+#include "enemy/EnemySpawner.h"
 #include "enemy/HidePlace.h"
 #include "enemy/IKControl.h"
+#include "enemy/WPWalk.h"
 
 namespace lurk {
 
@@ -12,6 +14,8 @@ void registerEnemyFolder(Registry& registry) {
     registry.add<HidePlace>("HidePlace");
     registry.add<EnemyCall>("EnemyCall");
     registry.add<IKControl>("IKControl");
+    registry.add<EnemySpawner>("EnemySpawner");
+    registry.add<WPWalk>("WPWalk");
 }
 
 }  // namespace lurk
