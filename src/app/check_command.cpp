@@ -66,6 +66,22 @@ std::string located(const std::string& label, const std::string& problem) {
     return problem.starts_with(label) ? problem : label + ": " + problem;
 }
 
+// Faults a level still runs with, asked of every component of the read scene.
+void checkComponents(const Scene& scene, const std::string& label, Findings& findings) {
+    std::vector<const Transform*> open;
+    for (const SceneObject* root : scene.roots()) open.push_back(&root->transform());
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        for (const auto& component : t->object().components()) {
+            std::vector<std::string> problems;
+            component->checkContent(problems);
+            for (const std::string& p : problems) findings.problem(label + ": " + t->path() + ": " + p);
+        }
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+}
+
 // Read into a scene of an engine of its own, never joined: no hook of the game runs.
 void checkScene(const fs::path& contentDirectory, const fs::path& file, int buildIndex, Findings& findings) {
     const std::string label = "scenes/" + file.filename().string();
@@ -78,6 +94,8 @@ void checkScene(const fs::path& contentDirectory, const fs::path& file, int buil
         Scene scene(engine, file.stem().string(), buildIndex);
         readSceneDocument(scene, parseSceneText(readText(file, label), label), label);
         engine.navigation().world().prepare(scene, label);
+        engine.navigation().world().activate(scene);  // so components can ask where the mesh is
+        checkComponents(scene, label, findings);
     } catch (const ContentError& e) {
         findings.problem(e.what());
     } catch (const std::exception& e) {

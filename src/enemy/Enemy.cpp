@@ -55,6 +55,10 @@ void Enemy::onCreate() {
     wpID = -1;
 }
 
+void Enemy::checkContent(std::vector<std::string>& problems) const {
+    if (wayPoints.size() < 2) problems.push_back("Enemy.wayPoints: needs at least two way points (the first is never chosen)");
+}
+
 void Enemy::onFrame() {
     if (player) {
         SearchPlayer();

@@ -55,6 +55,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
+    void checkContent(std::vector<std::string>& problems) const override;
 
     void SendHidePlace();
     void CallEnemy(const vec3& position);

@@ -1,5 +1,6 @@
 #include "enemy/HidePlace.h"
 
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "player/PlayerController.h"
 
@@ -35,6 +36,11 @@ void HidePlace::describe(Describe<HidePlace>& d) {
 
 void HidePlace::onCreate() {
     if (SceneObject* tagged = scene().findWithTag("Player")) player = tagged->getComponent<PlayerController>();
+    if (!enemyPosition) log().write("HidePlace on " + transform().path() + ": no enemyPosition; the enemy cannot come to it");
+}
+
+void HidePlace::checkContent(std::vector<std::string>& problems) const {
+    if (!enemyPosition) problems.push_back("HidePlace.enemyPosition: not set; the enemy cannot come to this hide place");
 }
 
 void HidePlace::Interact() {

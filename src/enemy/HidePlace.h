@@ -42,6 +42,7 @@ public:
     Ref<PlayerController> player;  // the object tagged "Player", taken at creation
 
     void onCreate() override;
+    void checkContent(std::vector<std::string>& problems) const override;
 
     void Interact();  // the player enters
     void ExitHidePlace();

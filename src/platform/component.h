@@ -56,6 +56,10 @@ public:
     virtual void onApplicationPause(bool paused) {}
     virtual void onDestroy() {}
 
+    // `lurk check` reads each scene without starting it and asks every component for faults a
+    // level still runs with (each is logged at run time too): "Enemy.wayPoints: ...".
+    virtual void checkContent(std::vector<std::string>& problems) const {}
+
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
     Scene& scene() const;

@@ -102,6 +102,7 @@ public:
     static void describe(Describe<NavigationAgent>& d);
     ~NavigationAgent() override;
     void onEnable() override;   // joins the crowd where its object stands
+    void checkContent(std::vector<std::string>& problems) const override;
     void onDisable() override;  // leaves it: a disabled agent moves nothing and has no path
 
     // Each held at 0 or above.

@@ -162,6 +162,15 @@ bool NavigationAgent::warp(const vec3& position) {
     return false;
 }
 
+void NavigationAgent::checkContent(std::vector<std::string>& problems) const {
+    const Navigation& mesh = navigation();
+    if (!mesh.hasMesh()) {
+        problems.push_back("NavigationAgent: the scene has no navigation mesh to walk on");
+    } else if (!mesh.samplePosition(transform().position(), 0.5f)) {
+        problems.push_back("NavigationAgent: placed off the navigation mesh");
+    }
+}
+
 bool NavigationAgent::isOnNavMesh() const {
     return crowdIndex_ >= 0 && world_->crowd()->getAgent(crowdIndex_)->state != DT_CROWDAGENT_STATE_INVALID;
 }
