@@ -20,6 +20,7 @@
 #include "bench_engine.h"
 #include "engine/navigation/bake_input.h"
 #include "engine/navigation/navmesh_builder.h"
+#include "register_game.h"
 
 namespace lurk {
 namespace {
@@ -49,13 +50,17 @@ std::string boxFieldScene() {
     return nlohmann::json{{"objects", {std::move(level)}}}.dump();
 }
 
-std::string twoRoomsScene() {
+std::string fixtureScene(const char* pathInTests) {
     const auto root = std::filesystem::path(__FILE__).parent_path().parent_path();
-    std::ifstream in(root / "tests/scenes/navigation/two_rooms.json");
+    std::ifstream in(root / "tests" / pathInTests);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string twoRoomsScene() { return fixtureScene("scenes/navigation/two_rooms.json"); }
+// The horror level the enemy's tests play: two rooms, a door, a bed and a chest.
+std::string horrorLevelScene() { return fixtureScene("scenes/enemy/HorrorLevel.json"); }
 
 // The library alone: the same steps as the engine's bake, no engine code in between.
 bool bakeWithRecast(const BakeGeometry& geometry, rcConfig config) {
@@ -121,6 +126,7 @@ bool bakeWithRecast(const BakeGeometry& geometry, rcConfig config) {
 
 void bakeThroughEngine(benchmark::State& state, const std::string& text) {
     Engine engine(benchEngineOptions());
+    registerGameTypes(engine.registry());  // the horror level holds the game's own components
     engine.loadSceneText(text, "Bench.json");
     for (auto _ : state) {
         const BakeInput input = readBakeInput(engine.scene(), "Bench.json");
@@ -147,6 +153,7 @@ void BM_ReadBakeInputBoxField(benchmark::State& state) {
 
 void bakeWithRecastAlone(benchmark::State& state, const std::string& text) {
     Engine engine(benchEngineOptions());
+    registerGameTypes(engine.registry());  // the horror level holds the game's own components
     engine.loadSceneText(text, "Bench.json");
     const BakeInput input = readBakeInput(engine.scene(), "Bench.json");  // the same triangles and configuration
     for (auto _ : state) {
@@ -164,6 +171,11 @@ void BM_BakeTwoRooms_Recast(benchmark::State& state) { bakeWithRecastAlone(state
 
 BENCHMARK(BM_BakeBoxField_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BakeBoxField_Recast)->Unit(benchmark::kMillisecond);
+void BM_BakeHorrorLevel_Engine(benchmark::State& state) { bakeThroughEngine(state, horrorLevelScene()); }
+void BM_BakeHorrorLevel_Recast(benchmark::State& state) { bakeWithRecastAlone(state, horrorLevelScene()); }
+
+BENCHMARK(BM_BakeHorrorLevel_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeHorrorLevel_Recast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BakeTwoRooms_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BakeTwoRooms_Recast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBakeInputBoxField)->Unit(benchmark::kMicrosecond);
