@@ -51,12 +51,7 @@ protected:
         body().setPosition(vec3(0.0f, height, 0.0f));
         game.step(1);
     }
-    bool played(const std::string& clip) {
-        for (const PlayedSound& s : game.engine().audio().played()) {
-            if (s.clip == clip) return true;
-        }
-        return false;
-    }
+    bool played(const std::string& clip) { return game.played(clip); }
 
     TestEngine game;
 };

@@ -52,6 +52,13 @@ void TestEngine::loadFixture(const std::string& fileInTestsScenes) {
 
 void TestEngine::script(const std::string& lines) { engine_.input().setSource(ScriptedInput::parse(lines)); }
 
+bool TestEngine::played(const std::string& clip) {
+    for (const PlayedSound& sound : engine_.audio().played()) {
+        if (sound.clip == clip) return true;
+    }
+    return false;
+}
+
 void TestEngine::runFor(double seconds) {
     const int frames = static_cast<int>(std::lround(seconds / dt));
     step(frames);

@@ -26,6 +26,8 @@ public:
     void script(const std::string& lines);
 
     void step(int frames = 1) { engine_.run(frames, dt); }
+    // Whether a sound of this clip has been played, by a source or at a point.
+    bool played(const std::string& clip);
     void runFor(double seconds);
 
     // By path from a root; a plain name also finds the object anywhere below a root.

@@ -45,12 +45,7 @@ public:
         game.script(std::to_string(next) + " press Interact\n");
         game.step(1);
     }
-    bool played(const std::string& clip) {
-        for (const PlayedSound& s : game.engine().audio().played()) {
-            if (s.clip == clip) return true;
-        }
-        return false;
-    }
+    bool played(const std::string& clip) { return game.played(clip); }
 
     TestEngine game;
 };
