@@ -1,5 +1,6 @@
 #include "register_game.h"
 
+#include "ads/register.h"
 #include "enemy/register.h"
 #include "game/register.h"
 #include "player/register.h"
@@ -12,6 +13,7 @@ void registerGameTypes(Registry& registry) {
     registerPlayerFolder(registry);
     registerEnemyFolder(registry);
     registerWorldFolder(registry);
+    registerAdsFolder(registry);
 }
 
 }  // namespace lurk

@@ -125,6 +125,7 @@ int runScene(const RunOptions& options) {
     engineOptions.contentRoot = options.contentDirectory;
     engineOptions.dataDirectory = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
     engineOptions.seed = options.seed;
+    engineOptions.waitForSceneReads = true;  // the same frames every run, however fast the disk
     std::error_code error;
     std::filesystem::create_directories(engineOptions.dataDirectory, error);
     if (error) {

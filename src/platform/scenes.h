@@ -1,7 +1,9 @@
 #pragma once
 // Scene loading. Scenes are named in content/scenes/index.json, whose order fixes their build
 // indices; a name that is not in the list is an error, never a file path. A load asked for
-// during a frame takes effect at the end of that frame.
+// during a frame takes effect at the end of that frame. A background load reads and parses the
+// file on a worker thread while the old scene runs on, and builds it over the next frames.
+// A load asked for while another is in progress waits until that one has switched or failed.
 
 #include <filesystem>
 #include <memory>
@@ -14,8 +16,11 @@ namespace lurk {
 // 0.9 until activation is allowed; at activation it becomes 1 and the load is done.
 class SceneLoad {
 public:
-    explicit SceneLoad(std::string name) : name_(std::move(name)) {}
+    explicit SceneLoad(std::string name, bool inBackground = true)
+        : name_(std::move(name)), inBackground_(inBackground) {}
     const std::string& sceneName() const { return name_; }
+    // False for a plain load: it is built and switched to within one frame's end.
+    bool inBackground() const { return inBackground_; }
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
@@ -31,6 +36,7 @@ public:
 
 private:
     std::string name_;
+    bool inBackground_;
     float progress_ = 0.0f;
     bool done_ = false;
     bool failed_ = false;
@@ -45,6 +51,7 @@ public:
     // At the end of this frame. An unknown name or index logs an error and loads nothing.
     void load(const std::string& name);
     void load(int buildIndex);
+    // Progress is read once a frame; the switch waits for allowActivation.
     std::shared_ptr<SceneLoad> loadInBackground(const std::string& name);
 
     const std::string& activeName() const { return activeName_; }
@@ -64,6 +71,8 @@ public:
     std::string takeRefusal() { return std::move(refusal_); }
 
 private:
+    std::shared_ptr<SceneLoad> request(const std::string& name, bool inBackground);
+
     std::filesystem::path folder_;
     std::vector<std::string> names_;
     std::string activeName_;

@@ -1,9 +1,8 @@
 #include "engine/core/engine.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/ads/ads_settings.h"
 #include "engine/animation/animation.h"
+#include "engine/core/background_scene_load.h"
 #include "engine/core/scene_file.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics_world.h"
@@ -15,13 +14,6 @@ namespace {
 // Physics steps are met within a nanosecond so that frames of exactly one step always tick.
 constexpr double kStepSlack = 1e-9;
 
-std::string readWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -40,6 +32,11 @@ Engine::Engine(EngineOptions options)
     app_.setScreenSize(options_.screenSize);
     const auto scenesFolder = options_.contentRoot / "scenes";
     if (options_.readSceneIndex && std::filesystem::exists(scenesFolder / "index.json")) scenes_.readIndex(scenesFolder);
+    std::string settingsProblem;
+    ads_.setSettings(readAdsSettings(options_.contentRoot / "settings.json", settingsProblem));
+    if (!settingsProblem.empty()) log_.write(settingsProblem);
+    // Advert events reach the game on the main thread, after the frame's GUI pass.
+    addStageHook(FrameStage::Gui, [this](float) { ads_.pump(time_.preciseUnscaledFrameTime()); });
     scene_ = std::make_unique<Scene>(*this, "", -1);
 }
 
@@ -54,7 +51,7 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name) {
     }
     const std::filesystem::path file = scenes_.fileOf(name);
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
-    readSceneDocument(*next, parseSceneText(readWholeFile(file), file.filename().string()), file.filename().string());
+    readSceneDocument(*next, readSceneFile(file, file.filename().string()), file.filename().string());
     navigation_.world().prepare(*next, file.filename().string());
     return next;
 }
@@ -65,7 +62,7 @@ void Engine::loadSceneFile(const std::filesystem::path& file) {
     const std::string label = file.filename().string();
     const std::string name = file.stem().string();
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
-    readSceneDocument(*next, parseSceneText(readWholeFile(file), label), label);
+    readSceneDocument(*next, readSceneFile(file, label), label);
     navigation_.world().prepare(*next, label);
     replaceScene(std::move(next));
 }
@@ -130,22 +127,24 @@ void Engine::endFrame() {
 }
 
 void Engine::advanceSceneLoad() {
-    if (!loading_) loading_ = scenes_.takePending();
-    if (!loading_) return;
-    if (!loadedScene_) {
-        try {
-            loadedScene_ = buildScene(loading_->sceneName());
-            loading_->setProgress(0.9f);
-        } catch (const ContentError& e) {
-            log_.write(e.what());
-            loading_->finish(false);
-            loading_.reset();
-            return;
+    if (!loading_) {
+        if (std::shared_ptr<SceneLoad> next = scenes_.takePending()) {
+            loading_ = std::make_unique<BackgroundSceneLoad>(*this, std::move(next));
         }
     }
-    if (!loading_->allowActivation) return;
-    replaceScene(std::move(loadedScene_));
-    loading_->finish(true);
+    if (!loading_) return;
+    SceneLoad& request = loading_->request();
+    try {
+        loading_->advance(!request.inBackground());
+    } catch (const ContentError& e) {
+        log_.write(e.what());
+        request.finish(false);
+        loading_.reset();
+        return;
+    }
+    if (!loading_->isReady() || !request.allowActivation) return;
+    replaceScene(loading_->takeScene());
+    request.finish(true);
     loading_.reset();
 }
 

@@ -27,6 +27,7 @@
 namespace lurk {
 
 class Animation;
+class BackgroundSceneLoad;
 
 struct EngineOptions {
     std::filesystem::path contentRoot = "content";
@@ -36,6 +37,9 @@ struct EngineOptions {
     uint32_t seed = 5489u;
     vec2 screenSize{1280.0f, 720.0f};
     bool readSceneIndex = true;
+    // A background load's read still runs on its worker, but the frame it starts in waits for
+    // it, so the frame a load switches at does not depend on the machine (deterministic runs).
+    bool waitForSceneReads = false;
 };
 
 // Where services hook into the frame, in frame order.
@@ -107,8 +111,7 @@ private:
     SequenceScheduler sequences_;
     std::vector<std::pair<FrameStage, std::function<void(float)>>> stageHooks_;
     double physicsAccumulator_ = 0.0;
-    std::shared_ptr<SceneLoad> loading_;    // asked for, not yet switched to
-    std::unique_ptr<Scene> loadedScene_;    // built for loading_, waiting for its activation
+    std::unique_ptr<BackgroundSceneLoad> loading_;  // asked for, not yet switched to
     std::unique_ptr<Scene> scene_;  // last: it goes first, while the services still stand
 };
 

@@ -59,7 +59,7 @@ int Scenes::indexOf(const std::string& name) const {
     return -1;
 }
 
-void Scenes::load(const std::string& name) { loadInBackground(name); }
+void Scenes::load(const std::string& name) { request(name, false); }
 
 void Scenes::load(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= count()) {
@@ -71,9 +71,11 @@ void Scenes::load(int buildIndex) {
     load(nameAt(buildIndex));
 }
 
-std::shared_ptr<SceneLoad> Scenes::loadInBackground(const std::string& name) {
+std::shared_ptr<SceneLoad> Scenes::loadInBackground(const std::string& name) { return request(name, true); }
+
+std::shared_ptr<SceneLoad> Scenes::request(const std::string& name, bool inBackground) {
     requests_.push_back(name);
-    auto load = std::make_shared<SceneLoad>(name);
+    auto load = std::make_shared<SceneLoad>(name, inBackground);
     if (!contains(name)) {
         refusal_ = "Cannot load scene \"" + name + "\": it is not in the scene list";
         load->finish(false);

@@ -15,6 +15,10 @@ protected:
     void SetUp() override { game.engine().loadScene("First"); }
     Scenes& scenes() { return game.engine().scenes(); }
     bool has(const char* name) { return game.scene().find(name) != nullptr; }
+    // A background load spans frames while its file is read on a worker thread.
+    void stepUntil(const SceneLoad& load, float progress) {
+        for (int i = 0; i < 1000 && !load.isDone() && load.progress() < progress; ++i) game.step(1);
+    }
     TestEngine game;
 };
 
@@ -58,7 +62,7 @@ TEST_F(SceneLoadingTest, UnknownNamesAndIndicesLoadNothingAndSaySo) {
 
 TEST_F(SceneLoadingTest, ABrokenSceneIsLoggedAndTheOldSceneRunsOn) {
     auto load = scenes().loadInBackground("Broken");
-    game.step(1);
+    stepUntil(*load, 1.0f);
     EXPECT_TRUE(load->isDone());
     EXPECT_TRUE(load->failed());
     EXPECT_TRUE(has("InFirst"));
@@ -69,6 +73,7 @@ TEST_F(SceneLoadingTest, ABrokenSceneIsLoggedAndTheOldSceneRunsOn) {
 TEST_F(SceneLoadingTest, ABackgroundLoadReportsProgressAndWaitsForActivation) {
     auto load = scenes().loadInBackground("Second");
     load->allowActivation = false;
+    stepUntil(*load, 0.9f);
     game.step(2);
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     EXPECT_FALSE(load->isDone());

@@ -1,0 +1,60 @@
+#include "engine/core/background_scene_load.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_file.h"
+#include "engine/navigation/navigation_world.h"
+#include "platform/content_error.h"
+
+namespace lurk {
+
+nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseSceneText(text.str(), label);
+}
+
+BackgroundSceneLoad::BackgroundSceneLoad(Engine& engine, std::shared_ptr<SceneLoad> request)
+    : engine_(engine), request_(std::move(request)) {
+    const std::filesystem::path file = engine_.scenes().fileOf(request_->sceneName());
+    label_ = file.filename().string();
+    parsed_ = std::async(std::launch::async, readSceneFile, file, label_);
+    request_->setProgress(kReading);
+}
+
+void BackgroundSceneLoad::advance(bool wait) {
+    do {
+        switch (stage_) {
+            case Stage::Reading:
+                if (!wait && !engine_.options().waitForSceneReads && parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+                document_ = parsed_.get();  // rethrows the worker's ContentError
+                request_->setProgress(kParsed);
+                stage_ = Stage::Building;
+                break;
+            case Stage::Building: {
+                const std::string& name = request_->sceneName();
+                auto next = std::make_unique<Scene>(engine_, name, engine_.scenes().indexOf(name));
+                readSceneDocument(*next, *document_, label_);
+                document_.reset();
+                scene_ = std::move(next);
+                request_->setProgress(kBuilt);
+                stage_ = Stage::Baking;
+                break;
+            }
+            case Stage::Baking:
+                engine_.navigation().world().prepare(*scene_, label_);
+                request_->setProgress(kReady);
+                stage_ = Stage::Ready;
+                break;
+            case Stage::Ready:
+                return;
+        }
+    } while (wait);
+}
+
+}  // namespace lurk
