@@ -5,7 +5,9 @@
 #include "game/GameControll.h"
 #include "game/LevelLoadFade.h"
 #include "game/MainMenu.h"
+#include "game/ObjectSaveID.h"
 #include "game/PauseMenu.h"
+#include "game/SaveGameManager.h"
 #include "game/SceneLoader.h"
 #include "game/SetVolume.h"
 #include "game/mouseUnlock.h"
@@ -22,6 +24,8 @@ void registerGameFolder(Registry& registry) {
     registry.add<ApplicationManager>("ApplicationManager");
     registry.add<SceneLoader>("SceneLoader");
     registry.add<LevelLoadFade>("LevelLoadFade");
+    registry.add<SaveGameManager>("SaveGameManager");
+    registry.add<ObjectSaveID>("ObjectSaveID");
 }
 
 }  // namespace lurk

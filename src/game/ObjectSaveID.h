@@ -1,0 +1,62 @@
+#pragma once
+// A world object that takes part in the save file: its identity, its record kind, and the one
+// record ("instance") it writes and reads back. It registers with the level's SaveGameManager
+// when it is created; a destroyed object simply drops out of that list.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/registry.h"
+#include "platform/xml.h"
+
+namespace lurk {
+
+class SaveGameManager;
+
+// What a record holds, and which component on the same object it is read from and written to.
+enum class ObjectType : int32_t {
+    item = 0,          // the transform: "x" "y" "z" "rx" "ry" "rz"
+    door = 1,          // Door: "locked" "state" "locks"
+    switchable = 2,    // nothing: the record says only that the object is still there
+    puzzle = 3,        // PuzzleBlock and the position: "x" "y" "z" "puzzleID"
+    locks = 4,         // Lock and the transform: "x" "y" "z" "rx" "ry" "rz" "lockState"
+    triggerEvent = 5,  // TriggerEvents: "state"
+};
+
+template <>
+struct FieldCodec<ObjectType> {
+    static void read(const Json& j, ObjectType& out, ContentReader& r);
+};
+
+class ObjectSaveID : public Component {
+public:
+    static void describe(Describe<ObjectSaveID>& d);
+
+    int objectID = 0;                          // content: unique within the level
+    ObjectType objectType = ObjectType::door;  // content
+    Ref<SaveGameManager> saveManager;          // the level's, found at creation
+
+    void onCreate() override;
+
+    // Appends this object's record to `records` and returns it; none for a kind with no record.
+    // An object that lacks the component its kind reads is saved as a switchable: only its
+    // presence.
+    xml::Node GetElement(xml::Node records) const;
+
+    // Restores this object from its record (the kind is this object's, not the file's). Every
+    // attribute the kind needs is read first: when one is missing or does not parse, nothing is
+    // applied and `problem` says which.
+    bool restore(const xml::Node& record, std::string& problem);
+};
+
+// Numbers and truth values as the save file writes them and reads them back: decimal integers,
+// the shortest text that reads back as the same float, "true" and "false" (read in any case).
+// A reader takes the whole text or fails.
+std::string saveText(float value);
+bool parseSaveInt(std::string_view text, int& out);
+bool parseSaveFloat(std::string_view text, float& out);
+bool parseSaveBool(std::string_view text, bool& out);
+
+}  // namespace lurk

@@ -1,0 +1,151 @@
+#include "game/SaveGameManager.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory_resource>
+#include <unordered_map>
+
+#include "game/GameControll.h"
+#include "game/ObjectSaveID.h"
+#include "game/PreferenceKeys.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace lurk {
+
+void SaveGameManager::describe(Describe<SaveGameManager>& d) {
+    d.method("Save", &SaveGameManager::Save).method("Load", &SaveGameManager::Load);
+}
+
+void SaveGameManager::onCreate() {
+    gameControll = object().getComponent<GameControll>();
+    // An engine with no data directory keeps nothing on disk, so it has no save file either.
+    const std::filesystem::path& directory = app().dataDirectory();
+    path = directory.empty() ? std::string() : directory.string() + "/save.xml";
+}
+
+void SaveGameManager::onFirstFrame() {
+    if (!has(prefs(), keys::LoadGame) || read(prefs(), keys::LoadGame) != 1) return;
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) return;
+    if (loadSaveFile()) log().write("GameLoaded!");
+}
+
+void SaveGameManager::add(ObjectSaveID& saved) {
+    // Destroyed objects leave holes that read as none; they are swept out whenever the list
+    // would otherwise grow.
+    if (objectsToSave.size() == objectsToSave.capacity()) {
+        std::erase_if(objectsToSave, [](const Ref<ObjectSaveID>& entry) { return !entry; });
+    }
+    objectsToSave.emplace_back(&saved);
+}
+
+void SaveGameManager::Save() {
+    xml::Document document;
+    xml::Node root = document.append_child("gen");
+    for (const Ref<ObjectSaveID>& saved : objectsToSave) {
+        // An object destroyed this frame (an item just used up) is already gone from the level.
+        if (saved && !saved->isDestroyPending()) saved->GetElement(root);
+    }
+    root.append_child("lifes").text().set(gameControll ? gameControll->lifeCount : 0);
+
+    if (path.empty() || !xml::saveFile(document, path, xml::formatDefault | xml::formatNoDeclaration)) {
+        // Leaving now would pass the level off as saved; the player stays and the earlier save is kept.
+        log().write("Save failed: " + (path.empty() ? std::string("no data directory") : path + " could not be written") +
+                    "; the earlier save file is kept");
+        return;
+    }
+    log().write(path);
+    if (gameControll) gameControll->MainMenuExit(1);
+}
+
+void SaveGameManager::Load() { loadSaveFile(); }
+
+bool SaveGameManager::loadSaveFile() {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) {
+        log().write("Save file not found!");
+        return false;
+    }
+    xml::Document document;
+    const xml::ParseResult parsed = document.load_file(path.c_str());
+    std::string problem;
+    if (!parsed) {
+        problem = std::string("cannot be read as XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
+    } else {
+        restore(document, problem);
+    }
+    if (!problem.empty()) {
+        log().write("Save file " + path + ": " + problem + "; the load stopped there");
+        return false;
+    }
+    return true;
+}
+
+bool SaveGameManager::restore(const xml::Document& document, std::string& problem) {
+    const xml::Node root = document.child("gen");
+    if (!root) {
+        problem = "no root element \"gen\"";
+        return false;
+    }
+
+    // One pass over the root's children finds the first "lifes" and indexes the records by "id"
+    // (the first record with an id wins); the steps below then fail in the order they are taken.
+    xml::Node lifes;
+    std::pmr::monotonic_buffer_resource arena;  // the index is built once and dropped whole
+    std::pmr::unordered_map<int, xml::Node> records(&arena);
+    records.reserve(objectsToSave.size());
+    std::string badRecord;
+    int place = 0;
+    for (const xml::Node child : root.children()) {
+        const char* name = child.name();
+        if (!lifes && std::strcmp(name, "lifes") == 0) {
+            lifes = child;
+        } else if (badRecord.empty() && std::strcmp(name, "instance") == 0) {
+            const xml::Attribute id = child.attribute("id");
+            int value = 0;
+            if (id && parseSaveInt(id.value(), value)) {
+                records.emplace(value, child);
+            } else {
+                badRecord = "instance " + std::to_string(place) + ": " + (id ? "\"id\" is not a whole number" : "no \"id\"");
+            }
+            ++place;
+        }
+    }
+
+    int lives = 0;
+    if (!lifes || !parseSaveInt(lifes.child_value(), lives)) {
+        problem = lifes ? "\"lifes\" is not a whole number" : "no \"lifes\"";
+        return false;
+    }
+    if (gameControll) gameControll->lifeCount = lives;
+    log().write(std::to_string(lives));
+    if (!badRecord.empty()) {
+        problem = badRecord;
+        return false;
+    }
+
+    // The list as it stands: what a restore brings to life is not part of this load. Nothing is
+    // freed before the frame ends, so an object destroyed here stays valid for the walk.
+    std::vector<ObjectSaveID*> saved;
+    saved.reserve(objectsToSave.size());
+    for (const Ref<ObjectSaveID>& entry : objectsToSave) {
+        if (entry) saved.push_back(entry.get());
+    }
+    for (ObjectSaveID* object : saved) {
+        const auto found = records.find(object->objectID);
+        if (found == records.end()) {
+            object->object().destroy();  // used up or removed before the save
+            continue;
+        }
+        std::string why;
+        if (!object->restore(found->second, why)) {
+            problem = "instance id " + std::to_string(object->objectID) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace lurk
