@@ -24,8 +24,20 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Records the address; a window build opens it in the browser.
-    void openUrl(const std::string& url) { openedUrls_.push_back(url); }
+    // Opens only the addresses the settings name (a window build hands them to the browser);
+    // any other address is refused and false returned, so content cannot send the player anywhere.
+    bool openUrl(const std::string& url) {
+        for (const std::string& allowed : allowedUrls_) {
+            if (allowed == url) {
+                openedUrls_.push_back(url);
+                return true;
+            }
+        }
+        return false;
+    }
+    void allowUrl(const std::string& url) {
+        if (!url.empty()) allowedUrls_.push_back(url);
+    }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
 private:
@@ -34,6 +46,7 @@ private:
     bool headless_ = true;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
+    std::vector<std::string> allowedUrls_;
 };
 
 // $XDG_DATA_HOME/lurk, else ~/.local/share/lurk, else ./lurk-data.

@@ -35,6 +35,8 @@ Engine::Engine(EngineOptions options)
     std::string settingsProblem;
     ads_.setSettings(readAdsSettings(options_.contentRoot / "settings.json", settingsProblem));
     if (!settingsProblem.empty()) log_.write(settingsProblem);
+    app_.allowUrl(ads_.settings().termsUrl);
+    app_.allowUrl(ads_.settings().privacyUrl);
     // Advert events reach the game on the main thread, after the frame's GUI pass.
     addStageHook(FrameStage::Gui, [this](float) { ads_.pump(time_.preciseUnscaledFrameTime()); });
     scene_ = std::make_unique<Scene>(*this, "", -1);

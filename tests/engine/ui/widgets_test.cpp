@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ads.h"
+#include "platform/app.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
@@ -148,6 +149,23 @@ TEST(AdsTest, TheStandInRecordsEveryRequest) {
     EXPECT_EQ(ads.requests()[3].detail, "true");
     EXPECT_TRUE(completed);
     EXPECT_EQ(ads.count("interstitial"), 1);
+}
+
+}  // namespace
+}  // namespace lurk
+
+namespace lurk {
+namespace {
+
+// Only the addresses the settings name can be opened; content cannot send the player elsewhere.
+TEST(OpenUrlTest, OpensOnlyTheAddressesTheSettingsName) {
+    TestEngine game;
+    App& app = game.engine().app();
+    EXPECT_TRUE(app.openUrl("https://example.com/privacy"));
+    EXPECT_TRUE(app.openUrl("https://example.com/terms"));
+    EXPECT_FALSE(app.openUrl("https://example.com/elsewhere"));
+    EXPECT_FALSE(app.openUrl("file:///etc/passwd"));
+    EXPECT_EQ(app.openedUrls(), (std::vector<std::string>{"https://example.com/privacy", "https://example.com/terms"}));
 }
 
 }  // namespace
