@@ -19,6 +19,23 @@ constexpr float kLegBreakFallSpeed = -7.0f;  // units per second, or faster
 constexpr float kMovingSpeed = 0.5f;
 constexpr float kHeadRoomCastLength = 10.0f;
 constexpr float kHeadRoomWhenClear = 3.0f;
+
+// Holds an accumulated look angle within its limits; at a limit `snap` sets the view there
+// (told which limit) and the caller drops the step.
+template <class Snap>
+bool holdWithin(float& accumulated, const vec2& limits, Snap snap) {
+    if (accumulated > limits.y) {
+        accumulated = limits.y;
+        snap(true);
+        return true;
+    }
+    if (accumulated < limits.x) {
+        accumulated = limits.x;
+        snap(false);
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 void PlayerController::describe(Describe<PlayerController>& d) {
@@ -84,31 +101,16 @@ void PlayerController::look() {
         angles.x = degrees;
         cameraTransform->setEulerAngles(angles);
     };
-    if (clampX > clampXaxis.y) {
-        clampX = clampXaxis.y;
-        setCameraPitch(clampXaxis.x);
-        pitchStep = 0.0f;
-    } else if (clampX < clampXaxis.x) {
-        clampX = clampXaxis.x;
-        setCameraPitch(clampXaxis.y);
+    auto setBodyYaw = [this](float degrees) {
+        vec3 angles = transform().eulerAngles();
+        angles.y = degrees;
+        transform().setEulerAngles(angles);
+    };
+    if (holdWithin(clampX, clampXaxis, [&](bool atUpper) { setCameraPitch(atUpper ? clampXaxis.x : clampXaxis.y); })) {
         pitchStep = 0.0f;
     }
-
-    if (clampByY) {
-        auto setBodyYaw = [this](float degrees) {
-            vec3 angles = transform().eulerAngles();
-            angles.y = degrees;
-            transform().setEulerAngles(angles);
-        };
-        if (clampY > clampYaxis.y) {
-            clampY = clampYaxis.y;
-            setBodyYaw(clampYaxis.y);
-            yawStep = 0.0f;
-        } else if (clampY < clampYaxis.x) {
-            clampY = clampYaxis.x;
-            setBodyYaw(clampYaxis.x);
-            yawStep = 0.0f;
-        }
+    if (clampByY && holdWithin(clampY, clampYaxis, [&](bool atUpper) { setBodyYaw(atUpper ? clampYaxis.y : clampYaxis.x); })) {
+        yawStep = 0.0f;
     }
 
     if (cameraTransform) cameraTransform->rotate(vec3(-pitchStep, 0.0f, 0.0f));  // about the local left axis
