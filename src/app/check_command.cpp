@@ -52,15 +52,6 @@ std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
     return files;
 }
 
-std::string readText(const fs::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!(in && text << in.rdbuf())) {
-        throw ContentError(label + ": cannot be read");
-    }
-    return text.str();
-}
-
 // The file's label first, once.
 std::string located(const std::string& label, const std::string& problem) {
     return problem.starts_with(label) ? problem : label + ": " + problem;
@@ -92,7 +83,7 @@ void checkScene(const fs::path& contentDirectory, const fs::path& file, int buil
     registerGameTypes(engine.registry());
     try {
         Scene scene(engine, file.stem().string(), buildIndex);
-        readSceneDocument(scene, parseSceneText(readText(file, label), label), label);
+        readSceneDocument(scene, readSceneFile(file, label), label);
         engine.navigation().world().prepare(scene, label);
         engine.navigation().world().activate(scene);  // so components can ask where the mesh is
         checkComponents(scene, label, findings);

@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 fs::path saveFixture(const std::string& name) { return sourceDir() / "tests/scenes/game/save" / name; }
 
 bool near(const vec3& a, const vec3& b, float within = 1e-4f) { return glm::distance(a, b) < within; }

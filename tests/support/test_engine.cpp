@@ -12,6 +12,11 @@ namespace lurk {
 
 std::filesystem::path sourceDir() { return LURK_SOURCE_DIR; }
 
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 namespace {
 std::filesystem::path freshDataDirectory() {
     static std::atomic<int> counter{0};

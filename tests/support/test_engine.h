@@ -47,5 +47,7 @@ private:
 };
 
 std::filesystem::path sourceDir();
+// A file's bytes exactly; empty when it cannot be read.
+std::string readBytes(const std::filesystem::path& file);
 
 }  // namespace lurk

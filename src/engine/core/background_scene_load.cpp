@@ -11,14 +11,6 @@
 
 namespace lurk {
 
-nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseSceneText(text.str(), label);
-}
-
 BackgroundSceneLoad::BackgroundSceneLoad(Engine& engine, std::shared_ptr<SceneLoad> request)
     : engine_(engine), request_(std::move(request)) {
     const std::filesystem::path file = engine_.scenes().fileOf(request_->sceneName());

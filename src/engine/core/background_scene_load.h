@@ -18,9 +18,6 @@ namespace lurk {
 
 class Engine;
 
-// Reads and parses a scene file. Throws ContentError naming the file.
-nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label);
-
 class BackgroundSceneLoad {
 public:
     // Starts the worker at once.

@@ -1,7 +1,9 @@
 #include "engine/core/scene_file.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -337,6 +339,14 @@ nlohmann::json parseSceneText(const std::string& text, const std::string& file) 
         // Valid JSON the library cannot hold: a number beyond a double, such as 1e999.
         throw ContentError(file + ": holds a number too large to read");
     }
+}
+
+nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseSceneText(text.str(), label);
 }
 
 void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::string& file) {

@@ -2,6 +2,7 @@
 // Reading scene files: JSON documents of objects, components and templates. See
 // content/README.md for the format.
 
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,9 @@ namespace lurk {
 
 // Throws ContentError naming the file and the place the text stops being JSON.
 nlohmann::json parseSceneText(const std::string& text, const std::string& file);
+
+// Reads and parses a scene file. Throws ContentError naming the file.
+nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label);
 
 // Builds the document's objects and templates into `scene` without bringing them to life (no
 // hooks run; Scene::join does that). Throws ContentError listing every problem, one per line.

@@ -1,4 +1,5 @@
 #include "platform/prefs.h"
+#include "support/test_engine.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -22,11 +23,6 @@ namespace lurk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
