@@ -18,6 +18,8 @@ class App;
 class Assets;
 class Audio;
 class Collider;
+class Graphics;
+class Gui;
 class Input;
 class Log;
 class Navigation;
@@ -88,6 +90,8 @@ public:
     Audio& audio() const;
     App& app() const;
     Assets& assets() const;
+    Gui& gui() const;
+    Graphics& graphics() const;
 
     // Timed sequences. A sequence runs at once up to its first wait. Switching the object off or
     // destroying the component ends them all; disabling the component does not.

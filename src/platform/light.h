@@ -1,5 +1,5 @@
 #pragma once
-// A light: what it is and how strong; the renderer reads it. Only state for now.
+// A light: what it is and how strong; the renderer reads it from the Graphics service.
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -24,6 +24,9 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;      // metres a point or spot light reaches
     float spotAngle = 30.0f;  // degrees across a spot light's cone
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace lurk

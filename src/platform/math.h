@@ -11,6 +11,7 @@ using glm::quat;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
+using glm::mat4;
 
 inline constexpr vec3 kForward{0, 0, 1};
 inline constexpr vec3 kRight{1, 0, 0};

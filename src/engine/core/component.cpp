@@ -34,6 +34,8 @@ Ads& Component::ads() const { return scene().engine().ads(); }
 Audio& Component::audio() const { return scene().engine().audio(); }
 App& Component::app() const { return scene().engine().app(); }
 Assets& Component::assets() const { return scene().engine().assets(); }
+Gui& Component::gui() const { return scene().engine().gui(); }
+Graphics& Component::graphics() const { return scene().engine().graphics(); }
 
 SequenceHandle Component::start(Sequence sequence) { return start(std::string(), std::move(sequence)); }
 

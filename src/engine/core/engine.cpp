@@ -112,9 +112,16 @@ void Engine::step(double unscaledSeconds) {
     audio_.advance(time_.preciseUnscaledFrameTime());
     runStage(FrameStage::Audio, time_.unscaledFrameTime());
     runStage(FrameStage::Render, time_.unscaledFrameTime());
+    gui_.beginPass(app_.screenSize(), guiPointer(), input_.pointerHeld(), input_.pointerWentDown(), input_.pointerWentUp());
     scene_->forEachRunning([](Component& c) { c.onGui(); });
     runStage(FrameStage::Gui, time_.unscaledFrameTime());
     endFrame();
+}
+
+vec2 Engine::guiPointer() const {
+    // Input's pointer has its origin at the bottom left; the GUI pass's at the top left.
+    const vec2 p = input_.pointerPosition();
+    return {p.x, app_.screenSize().y - p.y};
 }
 
 void Engine::run(int frames, double unscaledSeconds) {

@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
+#include "platform/gui.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -19,6 +20,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/registry.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "platform/sequence.h"
@@ -66,6 +68,8 @@ public:
     Audio& audio() { return audio_; }
     App& app() { return app_; }
     Assets& assets() { return assets_; }
+    Gui& gui() { return gui_; }
+    Graphics& graphics() { return graphics_; }
     Animation& animation() { return *animation_; }
     SequenceScheduler& sequences() { return sequences_; }
     Scene& scene() { return *scene_; }
@@ -91,6 +95,7 @@ private:
     void advanceSceneLoad();
     void endFrame();
     void runStage(FrameStage stage, float dt);
+    vec2 guiPointer() const;
 
     EngineOptions options_;
     Registry registry_;
@@ -104,6 +109,8 @@ private:
     Audio audio_;
     App app_;
     Assets assets_;
+    Gui gui_;
+    Graphics graphics_;
     std::unique_ptr<Animation> animation_;
     std::unique_ptr<PhysicsWorld> physicsWorld_;  // before every scene: colliders leave it as they go
     std::unique_ptr<Physics> physics_;
@@ -115,7 +122,7 @@ private:
     std::unique_ptr<Scene> scene_;  // last: it goes first, while the services still stand
 };
 
-// Registers the engine's own component types (clip player, audio source, widgets).
+// Registers the engine's own component types (clip player, audio source, widgets, cameras, meshes).
 void registerEngineTypes(Registry& registry);
 
 }  // namespace lurk

@@ -20,6 +20,8 @@ void registerEngineTypes(Registry& registry) {
     registry.add<Button>("Button");
     registry.add<Panel>("Panel");
     registry.add<Light>("Light");
+    registry.add<Camera>("Camera");
+    registry.add<MeshRenderer>("MeshRenderer");
     registry.add<BoxCollider>("BoxCollider");
     registry.add<SphereCollider>("SphereCollider");
     registry.add<CapsuleCollider>("CapsuleCollider");

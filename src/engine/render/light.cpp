@@ -1,4 +1,5 @@
 #include "platform/light.h"
+#include "platform/render.h"
 
 namespace lurk {
 
@@ -22,5 +23,8 @@ void Light::describe(Describe<Light>& d) {
         .field("range", &Light::range)
         .field("spotAngle", &Light::spotAngle);
 }
+
+void Light::onEnable() { graphics().add(*this); }
+void Light::onDisable() { graphics().remove(*this); }
 
 }  // namespace lurk

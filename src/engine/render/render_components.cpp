@@ -1,0 +1,112 @@
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render.h"
+#include "platform/scene.h"
+
+namespace lurk {
+
+void FieldCodec<PrimitiveMesh>::read(const Json& j, PrimitiveMesh& out, ContentReader& r) {
+    static const std::pair<const char*, PrimitiveMesh> kNames[] = {
+        {"box", PrimitiveMesh::Box},           {"sphere", PrimitiveMesh::Sphere}, {"capsule", PrimitiveMesh::Capsule},
+        {"cylinder", PrimitiveMesh::Cylinder}, {"plane", PrimitiveMesh::Plane},   {"quad", PrimitiveMesh::Quad},
+    };
+    for (const auto& [name, mesh] : kNames) {
+        if (j == name) {
+            out = mesh;
+            return;
+        }
+    }
+    r.expected("\"box\", \"sphere\", \"capsule\", \"cylinder\", \"plane\" or \"quad\"", j);
+}
+
+void FieldCodec<CameraClear>::read(const Json& j, CameraClear& out, ContentReader& r) {
+    static const std::pair<const char*, CameraClear> kNames[] = {
+        {"skybox", CameraClear::Skybox}, {"solidColor", CameraClear::SolidColor},
+        {"depth", CameraClear::Depth},   {"nothing", CameraClear::Nothing},
+    };
+    for (const auto& [name, clear] : kNames) {
+        if (j == name) {
+            out = clear;
+            return;
+        }
+    }
+    r.expected("\"skybox\", \"solidColor\", \"depth\" or \"nothing\"", j);
+}
+
+float Material::getFloat(const std::string& name, float fallback) const {
+    const auto it = floats.find(name);
+    return it == floats.end() ? fallback : it->second;
+}
+
+vec4 Material::getColor(const std::string& name, vec4 fallback) const {
+    const auto it = colors.find(name);
+    return it == colors.end() ? fallback : it->second;
+}
+
+void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) {
+    if (!j.is_object()) {
+        r.expected("a material object", j);
+        return;
+    }
+    for (const auto& [key, value] : j.items()) {
+        r.pushName(key);
+        if (key == "shader") {
+            FieldCodec<std::string>::read(value, out.shader, r);
+        } else if (key == "color") {
+            FieldCodec<vec4>::read(value, out.color, r);
+        } else if (key == "texture") {
+            FieldCodec<std::string>::read(value, out.texture, r);
+        } else if (key == "emission") {
+            FieldCodec<vec3>::read(value, out.emission, r);
+        } else if (key == "floats" || key == "colors") {
+            if (!value.is_object()) {
+                r.expected("an object of named values", value);
+            } else {
+                for (const auto& [name, v] : value.items()) {
+                    r.pushName(name);
+                    if (key == "floats") {
+                        FieldCodec<float>::read(v, out.floats[name], r);
+                    } else {
+                        FieldCodec<vec4>::read(v, out.colors[name], r);
+                    }
+                    r.popName();
+                }
+            }
+        } else {
+            r.error("unknown key (expected shader, color, texture, emission, floats or colors)");
+        }
+        r.popName();
+    }
+}
+
+void MeshRenderer::describe(Describe<MeshRenderer>& d) {
+    d.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+}
+
+void MeshRenderer::onEnable() { graphics().add(*this); }
+void MeshRenderer::onDisable() { graphics().remove(*this); }
+
+void Camera::describe(Describe<Camera>& d) {
+    d.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("depth", &Camera::depth)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor);
+}
+
+void Camera::onEnable() { graphics().add(*this); }
+void Camera::onDisable() { graphics().remove(*this); }
+
+mat4 Camera::viewMatrix() const {
+    // Left-handed: the camera looks along its +Z.
+    const Transform& t = transform();
+    return glm::lookAtLH(t.position(), t.position() + t.forward(), t.up());
+}
+
+mat4 Camera::projectionMatrix(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+}  // namespace lurk
