@@ -35,8 +35,9 @@ struct InputState {
     std::set<std::string> buttons;
     std::set<Key> keys;
     std::map<std::string, float> axes;
-    vec2 pointer{0.0f};  // screen position, pixels, origin bottom left
+    vec2 pointer{0.0f};  // screen position, pixels, origin bottom left: the mouse or the first finger
     bool pointerDown = false;
+    std::map<int, vec2> touches;  // every finger on the screen by its id, pixels, origin bottom left
 };
 
 // Where input comes from: the window's devices, or a script.
@@ -81,6 +82,12 @@ public:
     bool pointerHeld() const { return current_.pointerDown; }
     bool pointerWentDown() const { return current_.pointerDown && !previous_.pointerDown; }
     bool pointerWentUp() const { return !current_.pointerDown && previous_.pointerDown; }
+    const std::map<int, vec2>& touches() const { return current_.touches; }
+    const std::map<int, vec2>& previousTouches() const { return previous_.touches; }
+
+    // A button held by an on-screen control; it shows from the next frame's sampling on, held
+    // alongside whatever the source holds.
+    void setVirtualButton(const std::string& name, bool held);
 
     // The virtual-axis registry. Registering a name that is taken replaces the earlier axis.
     std::shared_ptr<VirtualAxis> registerVirtualAxis(const std::string& name);
@@ -98,6 +105,7 @@ private:
     InputState current_;   // this frame
     InputState previous_;  // the frame before
     std::map<std::string, std::shared_ptr<VirtualAxis>> virtualAxes_;
+    std::set<std::string> virtualButtons_;
     CursorLock cursorLock_ = CursorLock::None;
     bool cursorVisible_ = true;
 };

@@ -71,6 +71,15 @@ void Input::beginFrame(double realTime) {
         source_->poll(realTime, pending_);
     }
     current_ = pending_;
+    current_.buttons.insert(virtualButtons_.begin(), virtualButtons_.end());
+}
+
+void Input::setVirtualButton(const std::string& name, bool held) {
+    if (held) {
+        virtualButtons_.insert(name);
+    } else {
+        virtualButtons_.erase(name);
+    }
 }
 
 bool Input::getButton(const std::string& name) const {
