@@ -233,7 +233,7 @@ void OpenAlAudio::mirrorSource(const AudioSource& source, Voice& voice, float dt
         startOrHold(al, voice.startWhenResumed);
         return;
     }
-    followPause(al, voice.startWhenResumed);
+    followPause(al, state, voice.startWhenResumed);
 }
 
 void OpenAlAudio::startOrHold(ALuint source, bool& startWhenResumed) {
@@ -245,9 +245,7 @@ void OpenAlAudio::startOrHold(ALuint source, bool& startWhenResumed) {
     }
 }
 
-void OpenAlAudio::followPause(ALuint source, bool& startWhenResumed) {
-    ALint state = AL_INITIAL;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
+void OpenAlAudio::followPause(ALuint source, ALint state, bool& startWhenResumed) {
     if (engine_.audio().paused()) {
         if (state == AL_PLAYING) alSourcePause(source);
     } else if (state == AL_PAUSED || startWhenResumed) {
@@ -300,9 +298,9 @@ void OpenAlAudio::mirrorOneShots() {
             if (const auto voice = voices_.find(shot.emitter); voice != voices_.end()) place(shot.source, voice->second.placement);
         }
         alSourcef(shot.source, AL_GAIN, shot.volume * master);
-        followPause(shot.source, shot.startWhenResumed);
         ALint state = AL_INITIAL;
         alGetSourcei(shot.source, AL_SOURCE_STATE, &state);
+        followPause(shot.source, state, shot.startWhenResumed);
         if (state != AL_STOPPED || shot.startWhenResumed) return false;
         freeSource(shot.source);
         return true;

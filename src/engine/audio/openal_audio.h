@@ -84,7 +84,8 @@ private:
     Placement placementOf(const AudioSource& source, Voice& voice, float dt);
     // Plays, or keeps for the resume when the audio is paused.
     void startOrHold(ALuint source, bool& startWhenResumed);
-    void followPause(ALuint source, bool& startWhenResumed);
+    // `state` is the source's AL state, read this frame.
+    void followPause(ALuint source, ALint state, bool& startWhenResumed);
     ALuint bufferOf(const SoundClip* clip);
     static void freeSource(ALuint source);
 
