@@ -280,7 +280,7 @@ void OpenAlAudio::hearNewRecords() {
         alGenSources(1, &shot.source);
         if (alGetError() != AL_NO_ERROR) continue;  // out of voices: this one goes unheard
         shot.emitter = record.atPoint ? nullptr : record.emitter;
-        shot.volume = record.volume;
+        shot.volume = std::max(record.volume, 0.0f);  // a one-shot's scale is not held within a range
         alSourcei(shot.source, AL_BUFFER, static_cast<ALint>(buffer));
         place(shot.source, placement);
         alSourcef(shot.source, AL_GAIN, shot.volume * audio.masterVolume());
