@@ -89,10 +89,13 @@ TEST(SynthesizerTest, ALoopRunsOnIntoItsStartWithoutAClick) {
 }
 
 struct BadRecipe {
+    const char* name;
     const char* json;
     const char* where;
     const char* says;
 };
+
+void PrintTo(const BadRecipe& bad, std::ostream* out) { *out << bad.json; }
 
 class SoundRecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
 
@@ -108,18 +111,21 @@ TEST_P(SoundRecipeErrorTest, NamesThePlaceAndWhatWasExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recipes, SoundRecipeErrorTest,
-    ::testing::Values(BadRecipe{R"(3)", "", "expected a recipe"},
-                      BadRecipe{R"({"kind": "buzz"})", "kind", "expected \"tone\", \"sweep\", \"noise\" or \"crackle\""},
-                      BadRecipe{R"({"kind": "tone"})", "frequency", "missing"},
-                      BadRecipe{R"({"kind": "sweep", "frequency": 100})", "to", "missing"},
-                      BadRecipe{R"({"kind": "tone", "frequency": 0})", "frequency", "expected a number from 1 to 20000"},
-                      BadRecipe{R"({"kind": "noise", "rate": 5})", "rate", "only a crackle layer"},
-                      BadRecipe{R"({"kind": "noise", "colour": "pink"})", "colour", "unknown key"},
-                      BadRecipe{R"({"layers": []})", "layers", "a list of 1 to 16 layers"},
-                      BadRecipe{R"({"layers": [{"kind": "noise"}, {"kind": "noise", "envelope": {"sustain": 2}}]})",
-                                "layers[1].envelope.sustain", "from 0 to 1"},
-                      BadRecipe{R"({"seed": -1, "layers": [{"kind": "noise"}]})", "seed", "whole number"},
-                      BadRecipe{R"({"kind": "tone", "frequency": 50, "wave": "pulse"})", "wave", "\"saw\""}));
+    ::testing::Values(
+        BadRecipe{"NotAnObject", R"(3)", "", "expected a recipe"},
+        BadRecipe{"UnknownKind", R"({"kind": "buzz"})", "kind", "expected \"tone\", \"sweep\", \"noise\" or \"crackle\""},
+        BadRecipe{"ToneWithoutFrequency", R"({"kind": "tone"})", "frequency", "missing"},
+        BadRecipe{"SweepWithoutEnd", R"({"kind": "sweep", "frequency": 100})", "to", "missing"},
+        BadRecipe{"FrequencyOutOfRange", R"({"kind": "tone", "frequency": 0})", "frequency",
+                  "expected a number from 1 to 20000"},
+        BadRecipe{"KeyOfAnotherKind", R"({"kind": "noise", "rate": 5})", "rate", "only a crackle layer"},
+        BadRecipe{"UnknownKey", R"({"kind": "noise", "colour": "pink"})", "colour", "unknown key"},
+        BadRecipe{"NoLayers", R"({"layers": []})", "layers", "a list of 1 to 16 layers"},
+        BadRecipe{"DeepInALayer", R"({"layers": [{"kind": "noise"}, {"kind": "noise", "envelope": {"sustain": 2}}]})",
+                  "layers[1].envelope.sustain", "from 0 to 1"},
+        BadRecipe{"NegativeSeed", R"({"seed": -1, "layers": [{"kind": "noise"}]})", "seed", "whole number"},
+        BadRecipe{"UnknownWave", R"({"kind": "tone", "frequency": 50, "wave": "pulse"})", "wave", "\"saw\""}),
+    [](const ::testing::TestParamInfo<BadRecipe>& info) { return std::string(info.param.name); });
 
 class SoundFileTest : public ::testing::Test {
 protected:
