@@ -3,9 +3,8 @@
 // ratio of the two. Both run on a loopback device, which mixes only when asked, so no mixing is
 // timed.
 
-#include <benchmark/benchmark.h>
-
 #include <AL/alext.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,10 +78,11 @@ BENCHMARK(BM_MirrorOf64PlayingSources)->Unit(benchmark::kMicrosecond)->Repetitio
 // The same frame told to OpenAL by hand: the listener, then per source its placement, fade,
 // gain, pitch, looping and a state read, from values worked out beforehand.
 void BM_SameAlCallsDirect(benchmark::State& state) {
-    auto openDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openDevice =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ALCdevice* device = openDevice ? openDevice(nullptr) : nullptr;
-    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                              ALC_FREQUENCY,            kRate,           0};
+    const int attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kRate, 0};
     ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
     if (!context) {
         state.SkipWithError("the loopback device did not open");

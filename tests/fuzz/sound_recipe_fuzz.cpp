@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     check(ok == (problems == 0), "a recipe is refused exactly when a problem is told");
     if (!ok) return 0;
-    check(!recipe.layers.empty() && recipe.layers.size() <= lurk::kMaxSoundLayers, "an accepted recipe has 1 to 16 layers");
+    check(!recipe.layers.empty() && recipe.layers.size() <= lurk::kMaxSoundLayers,
+          "an accepted recipe has 1 to 16 layers");
     constexpr float kLength = 0.05f;
     const auto samples = lurk::synthesize(recipe, kLength);
     check(samples.size() == static_cast<size_t>(std::lround(kLength * lurk::SoundClip::kSampleRate)),

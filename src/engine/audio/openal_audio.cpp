@@ -21,7 +21,9 @@ constexpr float kFastestMotion = 343.3f;
 // Space here is left-handed with +Z forward; OpenAL's is right-handed with -Z forward.
 vec3 toAl(const vec3& v) { return {v.x, v.y, -v.z}; }
 
-std::string deviceLabel(const char* name) { return name ? "\"" + std::string(name) + "\"" : "the default sound device"; }
+std::string deviceLabel(const char* name) {
+    return name ? "\"" + std::string(name) + "\"" : "the default sound device";
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(Engine& engine, int sampl
         problem = "this OpenAL has no loopback device (ALC_SOFT_loopback)";
         return nullptr;
     }
-    auto openDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openDevice =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supports = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     ALCdevice* device = openDevice ? openDevice(nullptr) : nullptr;
@@ -52,17 +55,17 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(Engine& engine, int sampl
         problem = "the loopback device cannot mix stereo floats at " + std::to_string(sampleRate) + " Hz";
         return nullptr;
     }
-    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                              ALC_FREQUENCY,            sampleRate,      0};
+    const int attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     return start(engine, device, attributes, true, problem);
 }
 
-std::unique_ptr<OpenAlAudio> OpenAlAudio::start(Engine& engine, ALCdevice* device, const int* attributes,
-                                                bool loopback, std::string& problem) {
+std::unique_ptr<OpenAlAudio> OpenAlAudio::start(Engine& engine, ALCdevice* device, const int* attributes, bool loopback,
+                                                std::string& problem) {
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
-        problem = "the sound device opened but gave no context (ALC error " +
-                  std::to_string(alcGetError(device)) + "); the game runs without sound";
+        problem = "the sound device opened but gave no context (ALC error " + std::to_string(alcGetError(device)) +
+                  "); the game runs without sound";
         alcCloseDevice(device);
         return nullptr;
     }
@@ -70,7 +73,10 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::start(Engine& engine, ALCdevice* devic
 }
 
 OpenAlAudio::OpenAlAudio(Engine& engine, ALCdevice* device, ALCcontext* context, bool loopback)
-    : engine_(engine), device_(device), context_(context), loopback_(loopback),
+    : engine_(engine),
+      device_(device),
+      context_(context),
+      loopback_(loopback),
       alive_(std::make_shared<OpenAlAudio*>(this)) {
     makeCurrent();
     // Each source carries its own roll-off; without the extension every source fades the
@@ -295,7 +301,8 @@ void OpenAlAudio::mirrorOneShots() {
     std::erase_if(oneShots_, [&](OneShot& shot) {
         if (shot.emitter) {
             // A one-shot moves with the source that played it.
-            if (const auto voice = voices_.find(shot.emitter); voice != voices_.end()) place(shot.source, voice->second.placement);
+            if (const auto voice = voices_.find(shot.emitter); voice != voices_.end())
+                place(shot.source, voice->second.placement);
         }
         alSourcef(shot.source, AL_GAIN, shot.volume * master);
         ALint state = AL_INITIAL;

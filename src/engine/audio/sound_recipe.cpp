@@ -47,9 +47,9 @@ public:
 
 private:
     static std::vector<const char*> layerKeys(bool alone) {
-        std::vector<const char*> keys = {"kind",     "wave",     "frequency", "to",       "color",   "rate",
-                                         "gain",     "start",    "duration",  "envelope", "tremolo", "wobble",
-                                         "lowpass",  "highpass", "bandpass",  "q"};
+        std::vector<const char*> keys = {"kind",    "wave",     "frequency", "to",       "color",   "rate",
+                                         "gain",    "start",    "duration",  "envelope", "tremolo", "wobble",
+                                         "lowpass", "highpass", "bandpass",  "q"};
         if (alone) keys.insert(keys.end(), {"seed", "drive", "loop"});
         return keys;
     }
@@ -61,8 +61,8 @@ private:
         }
         const Json& list = j["layers"];
         if (!list.is_array() || list.empty() || list.size() > kMaxSoundLayers) {
-            fail("layers", "expected a list of 1 to " + std::to_string(kMaxSoundLayers) + " layers, got " +
-                               describeJson(list));
+            fail("layers",
+                 "expected a list of 1 to " + std::to_string(kMaxSoundLayers) + " layers, got " + describeJson(list));
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
@@ -121,9 +121,9 @@ private:
 
     bool readKind(const Json& j, const std::string& where, SoundLayerKind& kind) {
         static const std::pair<const char*, SoundLayerKind> kKinds[] = {{"tone", SoundLayerKind::Tone},
-                                                                         {"sweep", SoundLayerKind::Sweep},
-                                                                         {"noise", SoundLayerKind::Noise},
-                                                                         {"crackle", SoundLayerKind::Crackle}};
+                                                                        {"sweep", SoundLayerKind::Sweep},
+                                                                        {"noise", SoundLayerKind::Noise},
+                                                                        {"crackle", SoundLayerKind::Crackle}};
         if (!j.contains("kind")) {
             fail(placeIn(where, "kind"), "missing (expected \"tone\", \"sweep\", \"noise\" or \"crackle\")");
             return false;
@@ -141,9 +141,9 @@ private:
 
     void readWave(const Json& j, const std::string& where, Waveform& wave) {
         static const std::pair<const char*, Waveform> kWaves[] = {{"sine", Waveform::Sine},
-                                                                   {"triangle", Waveform::Triangle},
-                                                                   {"square", Waveform::Square},
-                                                                   {"saw", Waveform::Saw}};
+                                                                  {"triangle", Waveform::Triangle},
+                                                                  {"square", Waveform::Square},
+                                                                  {"saw", Waveform::Saw}};
         if (!j.contains("wave")) return;
         for (const auto& [name, value] : kWaves) {
             if (j["wave"] == name) {
@@ -212,8 +212,8 @@ private:
         if (!j.contains(key)) return;
         float value = 0.0f;
         if (!finiteFloat(j[key], value) || value < least || value > most) {
-            fail(placeIn(where, key), "expected a number from " + number(least) + " to " + number(most) + ", got " +
-                                          describeJson(j[key]));
+            fail(placeIn(where, key),
+                 "expected a number from " + number(least) + " to " + number(most) + ", got " + describeJson(j[key]));
             return;
         }
         out = value;

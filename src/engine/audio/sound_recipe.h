@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace lurk {
 
@@ -32,22 +31,22 @@ struct SoundModulation {
 
 struct SoundLayer {
     SoundLayerKind kind = SoundLayerKind::Tone;
-    Waveform wave = Waveform::Sine;     // tone, sweep
-    float frequency = 440.0f;           // tone, sweep: Hz
-    float to = 440.0f;                  // sweep: Hz at the layer's end
+    Waveform wave = Waveform::Sine;        // tone, sweep
+    float frequency = 440.0f;              // tone, sweep: Hz
+    float to = 440.0f;                     // sweep: Hz at the layer's end
     NoiseColor color = NoiseColor::White;  // noise
-    float rate = 20.0f;                 // crackle: clicks a second, on average
+    float rate = 20.0f;                    // crackle: clicks a second, on average
     float gain = 1.0f;
-    float start = 0.0f;                 // seconds into the sound
-    float duration = -1.0f;             // seconds; below 0: to the sound's end
+    float start = 0.0f;      // seconds into the sound
+    float duration = -1.0f;  // seconds; below 0: to the sound's end
     SoundEnvelope envelope;
     SoundModulation tremolo;
-    SoundModulation wobble;             // tone, sweep
+    SoundModulation wobble;  // tone, sweep
     // Two-pole filters, 0 for none: lowpass and highpass cut-offs, a bandpass centre; Hz.
     float lowpass = 0.0f;
     float highpass = 0.0f;
     float bandpass = 0.0f;
-    float q = 0.707f;                   // the filters' resonance
+    float q = 0.707f;  // the filters' resonance
 };
 
 struct SoundRecipe {

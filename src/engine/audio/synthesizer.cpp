@@ -42,9 +42,15 @@ public:
         const double c = std::cos(w);
         double b0 = 0, b1 = 0, b2 = 0;
         switch (shape) {
-            case Shape::Lowpass: b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2; break;
-            case Shape::Highpass: b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2; break;
-            case Shape::Bandpass: b0 = alpha, b1 = 0, b2 = -alpha; break;
+            case Shape::Lowpass:
+                b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2;
+                break;
+            case Shape::Highpass:
+                b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2;
+                break;
+            case Shape::Bandpass:
+                b0 = alpha, b1 = 0, b2 = -alpha;
+                break;
         }
         const double a0 = 1 + alpha;
         b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = -2 * c / a0, a2_ = (1 - alpha) / a0;
@@ -62,10 +68,14 @@ private:
 
 double waveAt(Waveform wave, double phase) {
     switch (wave) {
-        case Waveform::Sine: return std::sin(kTwoPi * phase);
-        case Waveform::Triangle: return 1.0 - 4.0 * std::abs(phase - 0.5);
-        case Waveform::Square: return phase < 0.5 ? 1.0 : -1.0;
-        case Waveform::Saw: return 2.0 * phase - 1.0;
+        case Waveform::Sine:
+            return std::sin(kTwoPi * phase);
+        case Waveform::Triangle:
+            return 1.0 - 4.0 * std::abs(phase - 0.5);
+        case Waveform::Square:
+            return phase < 0.5 ? 1.0 : -1.0;
+        case Waveform::Saw:
+            return 2.0 * phase - 1.0;
     }
     return 0.0;
 }
@@ -116,7 +126,9 @@ public:
                 phase_ -= std::floor(phase_);
                 break;
             }
-            case SoundLayerKind::Noise: value = colored(noise_.signedUnit()); break;
+            case SoundLayerKind::Noise:
+                value = colored(noise_.signedUnit());
+                break;
             case SoundLayerKind::Crackle:
                 if (noise_.unit() < layer_.rate / kRate) {
                     const double strength = 0.5 + 0.5 * noise_.unit();
@@ -134,7 +146,8 @@ public:
 private:
     double colored(double white) {
         switch (layer_.color) {
-            case NoiseColor::White: return white;
+            case NoiseColor::White:
+                return white;
             case NoiseColor::Pink: {
                 // Paul Kellet's economy filter: about 3 dB less a octave, near unit level.
                 pink_[0] = 0.99765 * pink_[0] + white * 0.0990460;
@@ -160,7 +173,8 @@ private:
 }  // namespace
 
 std::vector<int16_t> synthesize(const SoundRecipe& recipe, float lengthSeconds) {
-    const size_t count = static_cast<size_t>(std::lround(std::clamp(lengthSeconds, 0.0f, kMaxGeneratedSeconds) * kRate));
+    const size_t count =
+        static_cast<size_t>(std::lround(std::clamp(lengthSeconds, 0.0f, kMaxGeneratedSeconds) * kRate));
     const size_t blend = recipe.loop ? std::min(static_cast<size_t>(kLoopBlendSeconds * kRate), count / 4) : 0;
     const size_t total = count + blend;  // a loop renders past its end, to blend into its start
     std::vector<double> mix(total, 0.0);
@@ -169,7 +183,8 @@ std::vector<int16_t> synthesize(const SoundRecipe& recipe, float lengthSeconds) 
         const SoundLayer& layer = recipe.layers[i];
         const size_t first = std::min(static_cast<size_t>(std::lround(layer.start * kRate)), total);
         const bool toTheEnd = layer.duration < 0.0f;
-        const size_t last = toTheEnd ? total : std::min(total, first + static_cast<size_t>(std::lround(layer.duration * kRate)));
+        const size_t last =
+            toTheEnd ? total : std::min(total, first + static_cast<size_t>(std::lround(layer.duration * kRate)));
         const double span = static_cast<double>(last - first) / kRate;
         const bool released = !(toTheEnd && recipe.loop);
         LayerVoice voice(layer, (static_cast<uint64_t>(recipe.seed) << 8) + i);

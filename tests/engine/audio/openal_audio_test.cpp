@@ -16,8 +16,8 @@ namespace {
 const bool kSilentDriver = [] { return ::setenv("ALSOFT_DRIVERS", "null", 1) == 0; }();
 
 constexpr int kRate = 44100;
-constexpr double kHeard = 0.01;     // RMS of a sound plainly there
-constexpr double kSilent = 1e-4;    // RMS of nothing but rounding
+constexpr double kHeard = 0.01;   // RMS of a sound plainly there
+constexpr double kSilent = 1e-4;  // RMS of nothing but rounding
 
 std::filesystem::path audioContent() { return sourceDir() / "tests" / "scenes" / "audio"; }
 
@@ -127,7 +127,8 @@ TEST_F(OpenAlAudioTest, DistanceFadesBySpatialBlendAndRolloff) {
     const Case cases[] = {
         {R"("spatialBlend": 0, "rolloffMode": "linear", "maxDistance": 10)", 2, 50, 1.0, 0.05},
         {R"("spatialBlend": 1, "rolloffMode": "linear", "maxDistance": 10)", 2, 50, 0.0, 0.001},
-        {R"("spatialBlend": 1, "rolloffMode": "linear", "maxDistance": 100)", 2, 50, (1 - 49 / 99.0) / (1 - 1 / 99.0), 0.05},
+        {R"("spatialBlend": 1, "rolloffMode": "linear", "maxDistance": 100)", 2, 50, (1 - 49 / 99.0) / (1 - 1 / 99.0),
+         0.05},
         {R"("spatialBlend": 1, "rolloffMode": "logarithmic")", 2, 20, 0.1, 0.02},
         {R"("spatialBlend": 1, "rolloffMode": "logarithmic", "maxDistance": 5)", 5, 50, 1.0, 0.05},
     };
@@ -147,7 +148,8 @@ TEST_F(OpenAlAudioTest, DistanceFadesBySpatialBlendAndRolloff) {
 
 TEST_F(OpenAlAudioTest, TheListenerIsTheMainCameraElseThePlayer) {
     // The sound is 1 m to the right of (100, 0, 0) facing +Z, and out of reach of the origin.
-    const std::string sound = speaker(R"("spatialBlend": 1, "rolloffMode": "linear", "maxDistance": 10)", "[101, 0, 0]");
+    const std::string sound =
+        speaker(R"("spatialBlend": 1, "rolloffMode": "linear", "maxDistance": 10)", "[101, 0, 0]");
     struct Case {
         const char* listener;
         bool heard;
@@ -213,7 +215,10 @@ TEST_F(OpenAlAudioTest, OneShotsAreHeardAndFreedWhenDone) {
         std::function<void()> play;
     };
     const Case cases[] = {
-        {"at a point", [&] { audio().playClipAtPoint(blip, {0.0f, 0.0f, 2.0f}); }},
+        {"at a point",
+         [&] {
+             audio().playClipAtPoint(blip, {0.0f, 0.0f, 2.0f});
+         }},
         {"from a source", [&] { source().playOneShot(*blip); }},
     };
     for (const Case& c : cases) {

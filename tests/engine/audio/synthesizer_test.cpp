@@ -1,10 +1,10 @@
 #include "engine/audio/synthesizer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/assets.h"
 #include "support/test_engine.h"
@@ -15,9 +15,9 @@ namespace {
 SoundRecipe recipeOf(const std::string& json) {
     SoundRecipe recipe;
     std::string problems;
-    const bool ok = readSoundRecipe(nlohmann::json::parse(json), recipe, [&](const std::string& where, const std::string& m) {
-        problems += where + ": " + m + "\n";
-    });
+    const bool ok =
+        readSoundRecipe(nlohmann::json::parse(json), recipe,
+                        [&](const std::string& where, const std::string& m) { problems += where + ": " + m + "\n"; });
     EXPECT_TRUE(ok) << problems;
     return recipe;
 }
@@ -61,14 +61,13 @@ TEST(SynthesizerTest, ALayerSoundsOnlyWithinItsSpan) {
 }
 
 TEST(SynthesizerTest, AnEnvelopeDecaysToItsSustainAndReleasesToSilence) {
-    const auto samples = synthesize(
-        recipeOf(R"({"kind": "tone", "frequency": 500,
+    const auto samples = synthesize(recipeOf(R"({"kind": "tone", "frequency": 500,
                      "envelope": {"attack": 0.01, "decay": 0.1, "sustain": 0.25, "release": 0.2}})"),
-        1.0f);
+                                    1.0f);
     const double held = rms(samples, 22050, 26460);  // 0.5 .. 0.6 s: at the sustain level
     EXPECT_NEAR(held, 0.25 * std::sqrt(0.5), 0.01);
-    EXPECT_GT(rms(samples, 441, 1323), held * 2);           // 0.01 .. 0.03 s: still decaying
-    EXPECT_LT(rms(samples, 43659), held * 0.05);            // the last 10 ms: released
+    EXPECT_GT(rms(samples, 441, 1323), held * 2);  // 0.01 .. 0.03 s: still decaying
+    EXPECT_LT(rms(samples, 43659), held * 0.05);   // the last 10 ms: released
 }
 
 TEST(SynthesizerTest, DriveSaturatesWithoutLeavingTheRange) {
@@ -84,7 +83,8 @@ TEST(SynthesizerTest, ALoopRunsOnIntoItsStartWithoutAClick) {
                                                     {"kind": "noise", "color": "brown", "lowpass": 200, "gain": 0.5}]})";
     const auto samples = synthesize(recipeOf(json), 1.0f);
     double largestStep = 0.0;
-    for (size_t i = 1; i < samples.size(); ++i) largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1] + 0.0));
+    for (size_t i = 1; i < samples.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1] + 0.0));
     EXPECT_LE(std::abs(samples.front() - samples.back() + 0.0), largestStep * 1.5);
 }
 
@@ -102,8 +102,9 @@ class SoundRecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
 TEST_P(SoundRecipeErrorTest, NamesThePlaceAndWhatWasExpected) {
     SoundRecipe recipe;
     std::vector<std::pair<std::string, std::string>> problems;
-    EXPECT_FALSE(readSoundRecipe(nlohmann::json::parse(GetParam().json), recipe,
-                                 [&](const std::string& where, const std::string& m) { problems.emplace_back(where, m); }));
+    EXPECT_FALSE(
+        readSoundRecipe(nlohmann::json::parse(GetParam().json), recipe,
+                        [&](const std::string& where, const std::string& m) { problems.emplace_back(where, m); }));
     ASSERT_EQ(problems.size(), 1u) << GetParam().json;
     EXPECT_EQ(problems[0].first, GetParam().where);
     EXPECT_NE(problems[0].second.find(GetParam().says), std::string::npos) << problems[0].second;
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     Recipes, SoundRecipeErrorTest,
     ::testing::Values(
         BadRecipe{"NotAnObject", R"(3)", "", "expected a recipe"},
-        BadRecipe{"UnknownKind", R"({"kind": "buzz"})", "kind", "expected \"tone\", \"sweep\", \"noise\" or \"crackle\""},
+        BadRecipe{"UnknownKind", R"({"kind": "buzz"})", "kind",
+                  "expected \"tone\", \"sweep\", \"noise\" or \"crackle\""},
         BadRecipe{"ToneWithoutFrequency", R"({"kind": "tone"})", "frequency", "missing"},
         BadRecipe{"SweepWithoutEnd", R"({"kind": "sweep", "frequency": 100})", "to", "missing"},
         BadRecipe{"FrequencyOutOfRange", R"({"kind": "tone", "frequency": 0})", "frequency",
@@ -130,13 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
 class SoundFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("lurk-sounds-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root =
+            std::filesystem::temp_directory_path() / ("lurk-sounds-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "sounds");
     }
     void TearDown() override { std::filesystem::remove_all(root); }
-    void write(const std::string& name, const std::string& text) { std::ofstream(root / "sounds" / (name + ".json")) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "sounds" / (name + ".json")) << text;
+    }
 
     std::filesystem::path root;
 };
@@ -168,7 +172,8 @@ TEST(ContentSoundsTest, EverySoundIsGeneratedAtItsLengthAndAudible) {
                              "HeartBeat", "JumpScare", "Whisper", "EnemyHit", "Ambience", "MenuClick"}) {
         const SoundClip* sound = assets.sound(name);
         ASSERT_NE(sound, nullptr) << assets.problem();
-        EXPECT_EQ(sound->samples.size(), static_cast<size_t>(std::lround(sound->length * SoundClip::kSampleRate))) << name;
+        EXPECT_EQ(sound->samples.size(), static_cast<size_t>(std::lround(sound->length * SoundClip::kSampleRate)))
+            << name;
         EXPECT_GT(rms(sound->samples), 0.01) << name << " is all but silent";
     }
 }
