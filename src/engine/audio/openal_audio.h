@@ -2,6 +2,7 @@
 // Sound through OpenAL Soft. Each frame, in the audio stage, it makes the device play what the
 // Audio service's exact state says: one AL source per AudioSource, a short-lived one per
 // one-shot, the listener on the main camera. The exact state stays the truth; this only hears it.
+// One per engine: it takes the Audio service's one source-removed listener.
 
 #include <AL/al.h>
 #include <AL/alc.h>
