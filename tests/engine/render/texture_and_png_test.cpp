@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include "engine/render/gl_fixture.h"
+#include "engine/render/gl_textures.h"
+#include "engine/render/png_file.h"
+
+namespace lurk {
+namespace {
+
+// A content folder of its own with textures/stripes.png: red over blue, 1 x 8.
+class TextureTest : public GlFixture {
+protected:
+    TextureTest() : GlFixture(makeContent()) {}
+    ~TextureTest() override { std::filesystem::remove_all(root()); }
+
+    static std::filesystem::path root() {
+        return std::filesystem::temp_directory_path() / ("lurk-textures-" + std::to_string(::getpid()));
+    }
+    static std::filesystem::path makeContent() {
+        std::filesystem::create_directories(root() / "textures");
+        std::vector<uint8_t> stripes;
+        for (int y = 0; y < 8; ++y) stripes.insert(stripes.end(), {uint8_t(y < 4 ? 255 : 0), 0, uint8_t(y < 4 ? 0 : 255), 255});
+        std::string problem;
+        EXPECT_TRUE(writePng(root() / "textures" / "stripes.png", 1, 8, stripes, problem)) << problem;
+        return root();
+    }
+    std::string quadWith(const std::string& texture) {
+        return camera(R"("backgroundColor": [0, 0, 0, 1])") + ", " +
+               mesh("Poster", R"({ "shader": "unlit", "texture": ")" + texture + R"(" })", R"("scale": [3, 3, 1])", "quad");
+    }
+};
+
+TEST_F(TextureTest, ATextureShowsTheRightWayUp) {
+    load(quadWith("stripes"));
+    const auto picture = draw();
+    EXPECT_TRUE(near(at(picture, 32, 20), {255, 0, 0}));
+    EXPECT_TRUE(near(at(picture, 32, 44), {0, 0, 255}));
+}
+
+TEST_F(TextureTest, AMissingOrUnsafeTextureIsLoggedOnceAndDrawnWhite) {
+    for (const std::string name : {"nowhere", "../textures/stripes", "builtin:marble"}) {
+        SCOPED_TRACE(name);
+        game_.log().clear();
+        load(quadWith(name));
+        EXPECT_TRUE(near(centre(draw()), {255, 255, 255}));
+        draw();
+        ASSERT_EQ(game_.log().lines().size(), 1u);
+        EXPECT_NE(game_.log().lines()[0].find("texture \"" + name + "\""), std::string::npos) << game_.log().lines()[0];
+    }
+}
+
+TEST(TextureNames, StayInsideTheTexturesFolder) {
+    for (const char* good : {"wall", "Wall_2", "walls/old brick-3"}) EXPECT_TRUE(isTextureName(good)) << good;
+    for (const char* bad : {"", "../secret", "/etc/passwd", "walls//brick", "walls/", "a.png", "c:x", "a\\b"}) {
+        EXPECT_FALSE(isTextureName(bad)) << bad;
+    }
+}
+
+TEST(BuiltinTextures, AreMadeInCode) {
+    for (const char* name : {"noise", "checker"}) {
+        Image image;
+        ASSERT_TRUE(builtinImage(name, image)) << name;
+        EXPECT_EQ(image.rgba.size(), static_cast<size_t>(image.width) * image.height * 4);
+        EXPECT_NE(std::adjacent_find(image.rgba.begin(), image.rgba.end(), std::not_equal_to<>()), image.rgba.end());
+    }
+}
+
+using ScreenshotTest = GlFixture;
+
+TEST_F(ScreenshotTest, APictureReadBackFromItsPngIsTheSame) {
+    load(camera() + ", " + mesh("Box", kUnlitRed));
+    const auto picture = draw();
+    const auto file = game_.dataDirectory / "shot.png";
+    std::string problem;
+    ASSERT_TRUE(writePng(file, kSize, kSize, picture, problem)) << problem;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* read = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(read, nullptr) << stbi_failure_reason();
+    const std::vector<uint8_t> back(read, read + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(read);
+    EXPECT_EQ(width, kSize);
+    EXPECT_EQ(height, kSize);
+    EXPECT_TRUE(back == picture);
+    EXPECT_TRUE(near(at(back, 0, 0), {0, 0, 255}));
+}
+
+TEST(WritePng, RefusesAPictureOfTheWrongSizeOrAFolderItCannotWriteTo) {
+    const auto folder = std::filesystem::temp_directory_path();
+    std::string problem;
+    EXPECT_FALSE(writePng(folder / "short.png", 2, 2, std::vector<uint8_t>(15), problem));
+    EXPECT_NE(problem.find("needs 16 bytes, got 15"), std::string::npos) << problem;
+    EXPECT_FALSE(writePng(folder / "empty.png", 0, 4, {}, problem));
+    EXPECT_FALSE(writePng(folder / "no-such-folder" / "x.png", 1, 1, std::vector<uint8_t>(4), problem));
+    EXPECT_NE(problem.find("cannot be written"), std::string::npos) << problem;
+}
+
+}  // namespace
+}  // namespace lurk
