@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kBuiltin = "builtin:";
 constexpr size_t kLongestName = 200;
 
-GLuint upload(const Image& image) {
+GLuint upload(const TextureImage& image) {
     // GL's first row is the bottom one.
     std::vector<uint8_t> flipped(image.rgba.size());
     const size_t row = static_cast<size_t>(image.width) * 4;
@@ -36,7 +36,7 @@ GLuint upload(const Image& image) {
 }
 
 // Grey value noise, smoothed over 8-texel cells so a wall reads as worn plaster, not static.
-Image noise() {
+TextureImage noise() {
     constexpr int kSize = 128, kCell = 8, kCells = kSize / kCell;
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> value(0.55f, 1.0f), grain(-0.06f, 0.06f);
@@ -44,7 +44,7 @@ Image noise() {
     for (auto& rowOfCells : lattice) {
         for (float& v : rowOfCells) v = value(random);
     }
-    Image image{kSize, kSize, std::vector<uint8_t>(kSize * kSize * 4)};
+    TextureImage image{kSize, kSize, std::vector<uint8_t>(kSize * kSize * 4)};
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float fx = static_cast<float>(x) / kCell, fy = static_cast<float>(y) / kCell;
@@ -62,9 +62,9 @@ Image noise() {
     return image;
 }
 
-Image checker() {
+TextureImage checker() {
     constexpr int kSize = 64, kSquare = 8;
-    Image image{kSize, kSize, std::vector<uint8_t>(kSize * kSize * 4)};
+    TextureImage image{kSize, kSize, std::vector<uint8_t>(kSize * kSize * 4)};
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const uint8_t v = ((x / kSquare + y / kSquare) % 2) ? 255 : 96;
@@ -78,7 +78,7 @@ Image checker() {
 
 }  // namespace
 
-bool builtinImage(const std::string& name, Image& out) {
+bool builtinImage(const std::string& name, TextureImage& out) {
     if (name == "noise") {
         out = noise();
     } else if (name == "checker") {
@@ -99,7 +99,7 @@ bool isTextureName(const std::string& name) {
 }
 
 GlTextures::GlTextures(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {
-    white_ = upload(Image{1, 1, {255, 255, 255, 255}});
+    white_ = upload(TextureImage{1, 1, {255, 255, 255, 255}});
 }
 
 GlTextures::~GlTextures() {
@@ -117,7 +117,7 @@ GLuint GlTextures::get(const std::string& name) {
 }
 
 GLuint GlTextures::load(const std::string& name) {
-    Image image;
+    TextureImage image;
     if (name.rfind(kBuiltin, 0) == 0) {
         if (builtinImage(name.substr(std::strlen(kBuiltin)), image)) return upload(image);
         log_.write("texture \"" + name + "\": no such built-in texture (builtin:noise, builtin:checker); drawn white");

@@ -16,14 +16,14 @@ namespace lurk {
 class Log;
 
 // An image in memory, RGBA8, top row first.
-struct Image {
+struct TextureImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
 };
 
 // A built-in texture by its name without "builtin:"; false for an unknown name.
-bool builtinImage(const std::string& name, Image& out);
+bool builtinImage(const std::string& name, TextureImage& out);
 
 // A texture name is a path below the textures folder: letters, digits, spaces, '_' and '-',
 // folders split by '/'. Nothing else, so that a name can never leave the folder.

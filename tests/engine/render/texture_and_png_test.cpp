@@ -60,7 +60,7 @@ TEST(TextureNames, StayInsideTheTexturesFolder) {
 
 TEST(BuiltinTextures, AreMadeInCode) {
     for (const char* name : {"noise", "checker"}) {
-        Image image;
+        TextureImage image;
         ASSERT_TRUE(builtinImage(name, image)) << name;
         EXPECT_EQ(image.rgba.size(), static_cast<size_t>(image.width) * image.height * 4);
         EXPECT_NE(std::adjacent_find(image.rgba.begin(), image.rgba.end(), std::not_equal_to<>()), image.rgba.end());
