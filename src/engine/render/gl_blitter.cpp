@@ -1,5 +1,11 @@
 #include "engine/render/gl_blitter.h"
 
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/render/asset_name.h"
+#include "engine/render/gl_textures.h"
 #include "engine/render/shader_sources.h"
 #include "platform/log.h"
 
@@ -12,6 +18,8 @@ struct FloatDefault {
     const char* name;
     float value;
 };
+constexpr int kMostTextureUnits = 16;  // what every OpenGL 3.3 fragment shader has
+
 constexpr FloatDefault kFloatDefaults[] = {
     {"grayscale", "amount", 1.0f}, {"vignette", "intensity", 0.5f}, {"vignette", "smoothness", 0.5f},
     {"noise", "amount", 0.1f},
@@ -19,7 +27,8 @@ constexpr FloatDefault kFloatDefaults[] = {
 
 }  // namespace
 
-GlBlitter::GlBlitter(RenderTargets& targets, Log& log) : targets_(targets), log_(log) {
+GlBlitter::GlBlitter(RenderTargets& targets, GlTextures& textures, std::filesystem::path shaderFolder, Log& log)
+    : targets_(targets), textures_(textures), shaderFolder_(std::move(shaderFolder)), log_(log) {
     glGenVertexArrays(1, &emptyVertexArray_);
     for (int i = 0; i < kPostShaderCount; ++i) {
         programs_[kPostShaders[i].name] =
@@ -30,10 +39,32 @@ GlBlitter::GlBlitter(RenderTargets& targets, Log& log) : targets_(targets), log_
 GlBlitter::~GlBlitter() { glDeleteVertexArrays(1, &emptyVertexArray_); }
 
 GlProgram& GlBlitter::program(const std::string& shader) {
-    const auto it = programs_.find(shader);
-    if (it != programs_.end()) return *it->second;
-    if (reported_.insert(shader).second) log_.write("image effect shader \"" + shader + "\" does not exist; copying instead");
-    return *programs_.at("copy");
+    auto it = programs_.find(shader);
+    if (it == programs_.end()) it = programs_.emplace(shader, loadProgram(shader)).first;
+    return it->second ? *it->second : *programs_.at("copy");
+}
+
+// Null, logged, when the content has no such shader or it does not compile.
+std::unique_ptr<GlProgram> GlBlitter::loadProgram(const std::string& shader) {
+    const std::string place = "image effect shader \"" + shader + "\": ";
+    if (!isAssetName(shader)) {
+        log_.write(place + "not a shader name (letters, digits, spaces, _ and -, folders split by /); copying instead");
+        return nullptr;
+    }
+    const std::filesystem::path file = shaderFolder_ / (shader + ".frag");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log_.write(place + "neither built in nor a file " + file.string() + "; copying instead");
+        return nullptr;
+    }
+    std::ostringstream source;
+    source << in.rdbuf();
+    try {
+        return std::make_unique<GlProgram>(shader, kFullScreenVertexShader, source.str().c_str());
+    } catch (const std::runtime_error& e) {
+        log_.write(file.string() + ": " + e.what() + "; copying instead");
+        return nullptr;
+    }
 }
 
 void GlBlitter::blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
@@ -77,6 +108,14 @@ void GlBlitter::draw(GLuint sourceTexture, const RenderTexture& destination, con
         // Blits are a few a frame: looking their names up each time costs nothing that shows.
         for (const auto& [name, value] : material->floats) setUniform(p.uniform(name.c_str()), value);
         for (const auto& [name, value] : material->colors) setUniform(p.uniform(name.c_str()), value);
+        int unit = 1;  // 0 holds the source
+        for (const auto& [name, texture] : material->textures) {
+            if (unit == kMostTextureUnits) break;
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
+            setUniform(p.uniform(name.c_str()), unit++);
+        }
+        glActiveTexture(GL_TEXTURE0);
     }
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -2,10 +2,13 @@
 // Image effects on the GPU: draws one picture into another through a post shader chosen by the
 // material's shader name: "copy", "grayscale" (float "amount", 1), "vignette" (floats
 // "intensity", 0.5, and "smoothness", 0.5), "noise" (float "amount", 0.1; moves with time) and
-// "tint" (colour "color", else the material's colour). Other named floats and colours of the
-// material set the shader's uniforms of the same name. An unknown shader is logged once and
-// copies.
+// "tint" (colour "color", else the material's colour). Any other shader name is a fragment
+// shader of the content, shaders/NAME.frag (GLSL 3.30: it reads the picture from the sampler
+// "uSource" at "vUv", and may read "time" and "size"). Named floats, colours and textures of the
+// material set the shader's uniforms of the same names. A shader that is missing or does not
+// compile is logged once and copies.
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,11 +21,12 @@
 
 namespace lurk {
 
+class GlTextures;
 class Log;
 
 class GlBlitter {
 public:
-    GlBlitter(RenderTargets& targets, Log& log);
+    GlBlitter(RenderTargets& targets, GlTextures& textures, std::filesystem::path shaderFolder, Log& log);
     ~GlBlitter();
     GlBlitter(const GlBlitter&) = delete;
     GlBlitter& operator=(const GlBlitter&) = delete;
@@ -35,8 +39,11 @@ public:
 private:
     void draw(GLuint sourceTexture, const RenderTexture& destination, const Material* material, float seconds);
     GlProgram& program(const std::string& shader);
+    std::unique_ptr<GlProgram> loadProgram(const std::string& shader);
 
     RenderTargets& targets_;
+    GlTextures& textures_;
+    std::filesystem::path shaderFolder_;
     Log& log_;
     GLuint emptyVertexArray_ = 0;  // core GL draws only with a vertex array bound
     std::map<std::string, std::unique_ptr<GlProgram>> programs_;

@@ -52,7 +52,7 @@ void clear(const Camera& camera) {
 GlRenderer::GlRenderer(Engine& engine)
     : engine_(withContext(engine)),
       textures_(engine.assets().root() / "textures", engine.log()),
-      blitter_(targets_, engine.log()),
+      blitter_(targets_, textures_, engine.assets().root() / "shaders", engine.log()),
       meshes_(textures_, engine.log()) {
     engine_.graphics().setBlitter([this](RenderTexture& source, RenderTexture& destination, const Material* material) {
         blitter_.blit(source, destination, material, engine_.time().realTime());

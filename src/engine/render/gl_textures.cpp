@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include "engine/render/asset_name.h"
 #include "platform/log.h"
 
 namespace lurk {
@@ -13,7 +14,6 @@ namespace lurk {
 namespace {
 
 constexpr const char* kBuiltin = "builtin:";
-constexpr size_t kLongestName = 200;
 
 GLuint upload(const TextureImage& image) {
     // GL's first row is the bottom one.
@@ -89,15 +89,6 @@ bool builtinImage(const std::string& name, TextureImage& out) {
     return true;
 }
 
-bool isTextureName(const std::string& name) {
-    if (name.empty() || name.size() > kLongestName || name.front() == '/' || name.back() == '/') return false;
-    if (name.find("//") != std::string::npos) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-               c == '-' || c == '/';
-    });
-}
-
 GlTextures::GlTextures(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {
     white_ = upload(TextureImage{1, 1, {255, 255, 255, 255}});
 }
@@ -123,7 +114,7 @@ GLuint GlTextures::load(const std::string& name) {
         log_.write("texture \"" + name + "\": no such built-in texture (builtin:noise, builtin:checker); drawn white");
         return white_;
     }
-    if (!isTextureName(name)) {
+    if (!isAssetName(name)) {
         log_.write("texture \"" + name + "\": not a texture name (letters, digits, spaces, _ and -, folders split by /); drawn white");
         return white_;
     }

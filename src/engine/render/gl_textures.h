@@ -25,10 +25,6 @@ struct TextureImage {
 // A built-in texture by its name without "builtin:"; false for an unknown name.
 bool builtinImage(const std::string& name, TextureImage& out);
 
-// A texture name is a path below the textures folder: letters, digits, spaces, '_' and '-',
-// folders split by '/'. Nothing else, so that a name can never leave the folder.
-bool isTextureName(const std::string& name);
-
 class GlTextures {
 public:
     GlTextures(std::filesystem::path folder, Log& log);

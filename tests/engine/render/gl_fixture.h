@@ -14,6 +14,15 @@
 
 namespace lurk {
 
+// An image effect drawing its source into its destination through its material, which a test
+// sets once the scene is loaded. Registered as "TestEffect".
+struct MaterialEffect : Component {
+    Material material;
+    void onRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        graphics().blit(source, destination, &material);
+    }
+};
+
 class GlFixture : public ::testing::Test {
 protected:
     static constexpr int kSize = 64;
@@ -27,6 +36,17 @@ protected:
             FAIL() << e.what();
         }
         renderer_ = std::make_unique<GlRenderer>(game_.engine());
+        game_.engine().registry().addPlain<MaterialEffect>("TestEffect");
+    }
+
+    // The camera "View" of camera() with `count` TestEffect components, and these other objects.
+    std::vector<MaterialEffect*> loadWithEffects(int count, const std::string& objects) {
+        std::string effects;
+        for (int i = 0; i < count; ++i) effects += R"(, { "type": "TestEffect" })";
+        load(R"({ "name": "View", "position": [0, 0, -3], "components": [
+                  { "type": "Camera", "backgroundColor": [0, 0, 1, 1] })" + effects + " ] }" +
+             (objects.empty() ? "" : ", " + objects));
+        return game_.object("View").getComponents<MaterialEffect>();
     }
 
     // A scene of these objects (JSON, comma-separated) and render settings.

@@ -136,45 +136,26 @@ TEST_F(GlRendererTest, AHigherDepthCameraDrawsOverTheMainView) {
     EXPECT_TRUE(near(at(picture, 0, 0), {0, 0, 255}));    // the main view's background
 }
 
-// Test effects: each draws its source into its destination through its material.
-struct TestGrayscale : Component {
-    Material material;
-    TestGrayscale() { material.shader = "grayscale"; }
-    void onRenderImage(RenderTexture& source, RenderTexture& destination) override {
-        graphics().blit(source, destination, &material);
-    }
-};
-struct TestGreenTint : Component {
-    Material material;
-    TestGreenTint() {
-        material.shader = "tint";
-        material.setColor("color", vec4(0, 1, 0, 1));
-    }
-    void onRenderImage(RenderTexture& source, RenderTexture& destination) override {
-        graphics().blit(source, destination, &material);
-    }
-};
-
 TEST_F(GlRendererTest, ImageEffectsRunInComponentOrderEachOnTheLastOnesPicture) {
-    game_.engine().registry().addPlain<TestGrayscale>("TestGrayscale");
-    game_.engine().registry().addPlain<TestGreenTint>("TestGreenTint");
-    ASSERT_TRUE(game_.engine().registry().find("TestGrayscale")->rendersImage);
+    ASSERT_TRUE(game_.engine().registry().find("TestEffect")->rendersImage);
     ASSERT_FALSE(game_.engine().registry().find("Camera")->rendersImage);
     const std::string box = mesh("Box", kUnlitRed);
-    const std::string viewWith = R"({ "name": "View", "position": [0, 0, -3], "components": [
-        { "type": "Camera", "backgroundColor": [0, 0, 1, 1] }, )";
 
-    load(viewWith + R"({ "type": "TestGrayscale" } ] }, )" + box);
+    std::vector<MaterialEffect*> effects = loadWithEffects(1, box);
+    effects[0]->material.shader = "grayscale";
     auto picture = draw();
-    EXPECT_TRUE(near(centre(picture), {76, 76, 76}));  // red's luma
+    EXPECT_TRUE(near(centre(picture), {76, 76, 76}));    // red's luma
     EXPECT_TRUE(near(at(picture, 0, 0), {29, 29, 29}));  // blue's
 
     // Grey first, then green: a green grey. The other way round would give a plain grey.
-    load(viewWith + R"({ "type": "TestGrayscale" }, { "type": "TestGreenTint" } ] }, )" + box);
+    effects = loadWithEffects(2, box);
+    effects[0]->material.shader = "grayscale";
+    effects[1]->material.shader = "tint";
+    effects[1]->material.setColor("color", vec4(0, 1, 0, 1));
     EXPECT_TRUE(near(centre(draw()), {0, 76, 0}));
 
-    game_.component<TestGrayscale>("View").setEnabled(false);
-    game_.component<TestGreenTint>("View").setEnabled(false);
+    effects[0]->setEnabled(false);
+    effects[1]->setEnabled(false);
     EXPECT_TRUE(near(centre(draw()), {255, 0, 0}));
 }
 

@@ -2,6 +2,9 @@
 
 #include <stb_image.h>
 
+#include <fstream>
+
+#include "engine/render/asset_name.h"
 #include "engine/render/gl_fixture.h"
 #include "engine/render/gl_textures.h"
 #include "engine/render/png_file.h"
@@ -9,7 +12,9 @@
 namespace lurk {
 namespace {
 
-// A content folder of its own with textures/stripes.png: red over blue, 1 x 8.
+// A content folder of its own with textures/stripes.png (red over blue, 1 x 8), and image-effect
+// shaders: effects/overlay.frag (the picture's blue as red, the texture "uOverlay"'s red as
+// green) and broken.frag.
 class TextureTest : public GlFixture {
 protected:
     TextureTest() : GlFixture(makeContent()) {}
@@ -24,6 +29,15 @@ protected:
         for (int y = 0; y < 8; ++y) stripes.insert(stripes.end(), {uint8_t(y < 4 ? 255 : 0), 0, uint8_t(y < 4 ? 0 : 255), 255});
         std::string problem;
         EXPECT_TRUE(writePng(root() / "textures" / "stripes.png", 1, 8, stripes, problem)) << problem;
+        std::filesystem::create_directories(root() / "shaders" / "effects");
+        std::ofstream(root() / "shaders" / "effects" / "overlay.frag") << R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform sampler2D uOverlay;
+void main() { fragColor = vec4(texture(uSource, vUv).b, texture(uOverlay, vUv).r, 0.0, 1.0); }
+)";
+        std::ofstream(root() / "shaders" / "broken.frag") << "#version 330 core\nvoid main() { nonsense; }\n";
         return root();
     }
     std::string quadWith(const std::string& texture) {
@@ -51,10 +65,32 @@ TEST_F(TextureTest, AMissingOrUnsafeTextureIsLoggedOnceAndDrawnWhite) {
     }
 }
 
-TEST(TextureNames, StayInsideTheTexturesFolder) {
-    for (const char* good : {"wall", "Wall_2", "walls/old brick-3"}) EXPECT_TRUE(isTextureName(good)) << good;
+TEST_F(TextureTest, AContentShaderDrawsAnEffectWithTheMaterialsNamedTextures) {
+    std::vector<MaterialEffect*> effects = loadWithEffects(1, "");
+    effects[0]->material.shader = "effects/overlay";
+    effects[0]->material.setTexture("uOverlay", "stripes");
+    const auto picture = draw();
+    EXPECT_TRUE(near(at(picture, 32, 8), {255, 255, 0}));
+    EXPECT_TRUE(near(at(picture, 32, 56), {255, 0, 0}));
+}
+
+TEST_F(TextureTest, AMissingBrokenOrUnsafeShaderIsLoggedOnceAndCopies) {
+    for (const std::string name : {"nowhere", "broken", "../textures/stripes"}) {
+        SCOPED_TRACE(name);
+        game_.log().clear();
+        std::vector<MaterialEffect*> effects = loadWithEffects(1, "");
+        effects[0]->material.shader = name;
+        EXPECT_TRUE(near(centre(draw()), {0, 0, 255}));
+        draw();
+        ASSERT_EQ(game_.log().lines().size(), 1u);
+        EXPECT_NE(game_.log().lines()[0].find(name), std::string::npos) << game_.log().lines()[0];
+    }
+}
+
+TEST(AssetNames, StayInsideTheirFolder) {
+    for (const char* good : {"wall", "Wall_2", "walls/old brick-3"}) EXPECT_TRUE(isAssetName(good)) << good;
     for (const char* bad : {"", "../secret", "/etc/passwd", "walls//brick", "walls/", "a.png", "c:x", "a\\b"}) {
-        EXPECT_FALSE(isTextureName(bad)) << bad;
+        EXPECT_FALSE(isAssetName(bad)) << bad;
     }
 }
 
