@@ -62,7 +62,7 @@ std::unique_ptr<GlProgram> GlBlitter::loadProgram(const std::string& shader) {
     try {
         return std::make_unique<GlProgram>(shader, kFullScreenVertexShader, source.str().c_str());
     } catch (const std::runtime_error& e) {
-        log_.write(file.string() + ": " + e.what() + "; copying instead");
+        log_.write(place + file.string() + ": " + e.what() + "; copying instead");
         return nullptr;
     }
 }

@@ -53,18 +53,6 @@ TEST_F(TextureTest, ATextureShowsTheRightWayUp) {
     EXPECT_TRUE(near(at(picture, 32, 44), {0, 0, 255}));
 }
 
-TEST_F(TextureTest, AMissingOrUnsafeTextureIsLoggedOnceAndDrawnWhite) {
-    for (const std::string name : {"nowhere", "../textures/stripes", "builtin:marble"}) {
-        SCOPED_TRACE(name);
-        game_.log().clear();
-        load(quadWith(name));
-        EXPECT_TRUE(near(centre(draw()), {255, 255, 255}));
-        draw();
-        ASSERT_EQ(game_.log().lines().size(), 1u);
-        EXPECT_NE(game_.log().lines()[0].find("texture \"" + name + "\""), std::string::npos) << game_.log().lines()[0];
-    }
-}
-
 TEST_F(TextureTest, AContentShaderDrawsAnEffectWithTheMaterialsNamedTextures) {
     std::vector<MaterialEffect*> effects = loadWithEffects(1, "");
     effects[0]->material.shader = "effects/overlay";
@@ -74,16 +62,32 @@ TEST_F(TextureTest, AContentShaderDrawsAnEffectWithTheMaterialsNamedTextures) {
     EXPECT_TRUE(near(at(picture, 32, 56), {255, 0, 0}));
 }
 
-TEST_F(TextureTest, AMissingBrokenOrUnsafeShaderIsLoggedOnceAndCopies) {
-    for (const std::string name : {"nowhere", "broken", "../textures/stripes"}) {
-        SCOPED_TRACE(name);
+// A texture that cannot be loaded draws white; an effect shader that cannot be, copies (the
+// blue background stays). Either is logged once, naming it, however many frames use it.
+TEST_F(TextureTest, AMissingBrokenOrUnsafeTextureOrShaderIsLoggedOnceAndStoodInFor) {
+    struct Case {
+        bool shader;
+        const char* name;
+        glm::ivec3 centre;
+    };
+    const Case cases[] = {
+        {false, "nowhere", {255, 255, 255}},      {false, "../textures/stripes", {255, 255, 255}},
+        {false, "builtin:marble", {255, 255, 255}}, {true, "nowhere", {0, 0, 255}},
+        {true, "broken", {0, 0, 255}},            {true, "../textures/stripes", {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         game_.log().clear();
-        std::vector<MaterialEffect*> effects = loadWithEffects(1, "");
-        effects[0]->material.shader = name;
-        EXPECT_TRUE(near(centre(draw()), {0, 0, 255}));
+        if (c.shader) {
+            loadWithEffects(1, "")[0]->material.shader = c.name;
+        } else {
+            load(quadWith(c.name));
+        }
+        EXPECT_TRUE(near(centre(draw()), c.centre));
         draw();
         ASSERT_EQ(game_.log().lines().size(), 1u);
-        EXPECT_NE(game_.log().lines()[0].find(name), std::string::npos) << game_.log().lines()[0];
+        EXPECT_NE(game_.log().lines()[0].find(std::string("\"") + c.name + "\""), std::string::npos)
+            << game_.log().lines()[0];
     }
 }
 
