@@ -5,6 +5,13 @@
 
 namespace lurk {
 
+bool contentDirectoryExists(const std::filesystem::path& directory) {
+    if (std::filesystem::is_directory(directory)) return true;
+    std::cerr << "lurk: no content directory \"" << directory.string()
+              << "\" (run from the project root, or pass --content DIR)\n";
+    return false;
+}
+
 bool makeDataDirectory(const std::filesystem::path& directory) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);

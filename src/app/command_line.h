@@ -28,6 +28,9 @@ Number parseNumber(const std::string& option, const std::string& word, const cha
     return value;
 }
 
+// True when the content directory is there; otherwise a line on stderr says where to run from.
+bool contentDirectoryExists(const std::filesystem::path& directory);
+
 // Makes the data directory if it is not there; false, with a line on stderr, when it cannot.
 bool makeDataDirectory(const std::filesystem::path& directory);
 

@@ -123,11 +123,7 @@ PlayOptions parsePlayArguments(const std::vector<std::string>& args) {
 }
 
 int playGame(const PlayOptions& options) {
-    if (!std::filesystem::is_directory(options.contentDirectory)) {
-        std::cerr << "lurk: no content directory \"" << options.contentDirectory.string()
-                  << "\" (run from the project root, or pass --content DIR)\n";
-        return kExitError;
-    }
+    if (!contentDirectoryExists(options.contentDirectory)) return kExitError;
     EngineOptions engineOptions;
     engineOptions.contentRoot = options.contentDirectory;
     engineOptions.dataDirectory = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;

@@ -100,11 +100,7 @@ RunOptions parseRunArguments(const std::vector<std::string>& args) {
 
 int runScene(const RunOptions& options) {
     const bool byName = !isSceneFile(options.scene);
-    if (byName && !std::filesystem::is_directory(options.contentDirectory)) {
-        std::cerr << "lurk: no content directory \"" << options.contentDirectory.string()
-                  << "\" (run from the project root, or pass --content DIR)\n";
-        return kExitError;
-    }
+    if (byName && !contentDirectoryExists(options.contentDirectory)) return kExitError;
     EngineOptions engineOptions;
     engineOptions.contentRoot = options.contentDirectory;
     engineOptions.dataDirectory = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
