@@ -11,6 +11,7 @@
 #include "app/screenshot.h"
 #include "app/usage.h"
 #include "engine/app/window.h"
+#include "engine/audio/openal_audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/sdl_input.h"
 #include "engine/ui/imgui_screen.h"
@@ -164,6 +165,9 @@ int playGame(const PlayOptions& options) {
             devices = source.get();
             engine.input().setSource(std::move(source));
         }
+        // No sound device is no reason not to play: the game runs on silent.
+        const std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open(engine, problem);
+        if (!sound) engine.log().write("no sound: " + problem);
         engine.addStageHook(FrameStage::Render, [&window](float) { clearFrame(*window); });
         // Before the engine goes: its GUI stage calls into the screen.
         const ImGuiScreen screen(engine, *window);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game in a real window under Xvfb: the start scene's menu draws, answers the pointer moved
-# over it by the X server, and a level loads and draws; each picture is checked not to be blank.
+# The game in a real window under Xvfb: the start scene's menu draws and answers the X server's
+# pointer (the button under it lights, a click on "New game" starts the game), and the level
+# loads and draws; each picture is checked not to be blank.
 #
 #   tests/app/window_smoke.sh LURK CONTENT_DIR
 #
@@ -8,15 +9,13 @@
 set -euo pipefail
 
 MENU_SCENE="MainMenu"          # the first scene with a menu, reached from the start scene
-LEVEL_SCENE="Spine"            # the level the menu's new game leads to
+LOADING_SCENE="LoadScene"      # what the menu's new game goes through
+LEVEL_SCENE="Spine"            # the level it leads to
 # The "New game" button and a button beside it, in window pixels from the top left, at 1280x720:
 # the menu lays its buttons out from the screen's centre (New game 60 px above it, Settings
 # 100 px below it, each 320x64).
 NEW_GAME_X=640 NEW_GAME_Y=300
 BESIDE_X=640 BESIDE_Y=460
-# 1 once clicking the menu's buttons starts the game (the widgets answer the pointer); until
-# then the level is started by name.
-MENU_CLICK_LOADS_LEVEL="${MENU_CLICK_LOADS_LEVEL:-0}"
 # 1 once the level shows a picture of its own in its first seconds; until then its screen is
 # the opaque fade its clips would lift, and only its size and its loading are checked.
 LEVEL_DRAWS_PICTURE="${LEVEL_DRAWS_PICTURE:-0}"
@@ -77,7 +76,7 @@ not_blank() {
 
 # The menu, from the start scene, with the pointer of the X server over "New game".
 "${launch[@]}" "$lurk" --content "$content" --data-dir "$work/data" --width 1280 --height 720 --stats --quit-after 40 \
-  > out.txt 2> err.txt &
+  --screenshot start.png --after 1 > out.txt 2> err.txt &
 game=$!
 wait_for "first frame of \"$MENU_SCENE\"" 20 || { cat out.txt err.txt >&2; fail "no first frame of $MENU_SCENE"; }
 window="$(xdotool search --sync --name '^Lurk$' | head -n 1)"
@@ -85,6 +84,8 @@ xdotool mousemove --window "$window" "$NEW_GAME_X" "$NEW_GAME_Y"
 sleep 1
 import -window root menu.png
 not_blank menu.png
+wait_for "screenshot start.png" 10 || fail "the game saved no screenshot start.png"
+not_blank start.png
 # The button under the pointer is lit; one beside it is not (their left ends hold no text).
 hovered="$(mean menu.png "40x40+$(( NEW_GAME_X - 155 ))+$(( NEW_GAME_Y - 20 ))")"
 other="$(mean menu.png "40x40+$(( BESIDE_X - 155 ))+$(( BESIDE_Y - 20 ))")"
@@ -92,19 +93,13 @@ above "$hovered" "$(awk -v o="$other" 'BEGIN { print o + 0.01 }')" ||
   fail "the button under the pointer is not lit (brightness $hovered beside $other)"
 echo "window_smoke: the button under the pointer is lit ($hovered beside $other)"
 
-if [ "$MENU_CLICK_LOADS_LEVEL" = 1 ]; then
-  xdotool click 1
-  wait_for "first frame of \"$LEVEL_SCENE\"" 25 || { cat out.txt >&2; fail "the click on New game did not lead to $LEVEL_SCENE"; }
-  sleep 2
-  import -window root level.png
-  end_game
-else
-  end_game
-  "${launch[@]}" "$lurk" --content "$content" --data-dir "$work/data" --width 1280 --height 720 --stats --scene "$LEVEL_SCENE" \
-    --screenshot level.png --after 2 --quit-after 2.5 > out.txt 2> err.txt ||
-    { cat out.txt err.txt >&2; fail "the level $LEVEL_SCENE did not run"; }
-  grep -qF "first frame of \"$LEVEL_SCENE\"" out.txt || fail "no first frame of $LEVEL_SCENE"
-fi
+# New game: through the loading scene to the level.
+xdotool click 1
+wait_for "first frame of \"$LEVEL_SCENE\"" 25 || { cat out.txt >&2; fail "the click on New game did not lead to $LEVEL_SCENE"; }
+grep -qF "first frame of \"$LOADING_SCENE\"" out.txt || fail "the game did not go through $LOADING_SCENE"
+sleep 2
+import -window root level.png
+end_game
 [ "$(identify -format "%wx%h" level.png)" = "$SCREEN" ] || fail "level.png is not $SCREEN"
 if [ "$LEVEL_DRAWS_PICTURE" = 1 ]; then
   not_blank level.png

@@ -90,6 +90,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
 void Engine::step(double unscaledSeconds) {
     time_.beginFrame(unscaledSeconds);
     input_.beginFrame(time_.preciseRealTime());
+    pointerEvents_.route(*scene_, input_);
     scene_->runFirstFrames();
 
     physicsAccumulator_ += time_.preciseFrameTime();

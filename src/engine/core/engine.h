@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/pointer_events.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/assets.h"
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<Physics> physics_;
     Navigation navigation_;  // before every scene: agents leave its crowd as they go
     SequenceScheduler sequences_;
+    PointerEvents pointerEvents_;
     std::vector<std::pair<FrameStage, std::function<void(float)>>> stageHooks_;
     double physicsAccumulator_ = 0.0;
     std::unique_ptr<BackgroundSceneLoad> loading_;  // asked for, not yet switched to
