@@ -27,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
 
 constexpr double kStatsEvery = 3.0;  // seconds between frames-per-second lines
+constexpr Uint32 kMinimisedFrameMilliseconds = 50;
 constexpr const char* kHeadlessDemo = "lurk run Spine --seconds 12 --input content/demo/spine.input";
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -232,6 +233,8 @@ int playGame(const PlayOptions& options) {
                 statsFrames = 0;
             }
             if (options.quitAfter && played >= *options.quitAfter) break;
+            // Nothing shows while minimised, and a display may stop pacing the swaps then.
+            if (window->minimised()) SDL_Delay(kMinimisedFrameMilliseconds);
         }
         if (options.stats) {
             rusage usage{};

@@ -32,6 +32,7 @@ public:
     vec2 drawableSize() const;
 
     bool fullscreen() const { return fullscreen_; }
+    bool minimised() const { return minimised_; }
     void setFullscreen(bool fullscreen);
 
     // A window event: keeps the engine's screen size current, tells the game of focus and pause
