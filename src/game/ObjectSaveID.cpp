@@ -48,7 +48,8 @@ public:
             const char* name = attribute.name();
             if (*name == '\0') break;  // past the last: only an attribute that is none has the empty name
             const size_t i = expected < N && isSaveName(name, names[expected]) ? expected : indexOf(name);
-            if (i < N && !values_[i]) {
+            if (i == N) continue;  // "id", or a name the kind does not read
+            if (!values_[i]) {
                 values_[i] = attribute.value();
                 --missing;
             }
