@@ -18,6 +18,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -78,6 +79,24 @@ template <>
 struct FieldCodec<std::string> {
     static void read(const Json& j, std::string& out, ContentReader& r);
 };
+
+// A field of an enumeration, written as one of a fixed set of names; anything else is an error
+// that lists them ("expected \"point\", \"spot\" or \"directional\"").
+template <class T, size_t N>
+void readNamedValue(const Json& j, const std::pair<const char*, T> (&names)[N], T& out, ContentReader& r) {
+    for (const auto& [name, value] : names) {
+        if (j == name) {
+            out = value;
+            return;
+        }
+    }
+    std::string expected;
+    for (size_t i = 0; i < N; ++i) {
+        expected += i == 0 ? "" : i + 1 == N ? " or " : ", ";
+        expected += '"' + std::string(names[i].first) + '"';
+    }
+    r.expected(expected.c_str(), j);
+}
 template <>
 struct FieldCodec<vec2> {
     static void read(const Json& j, vec2& out, ContentReader& r);

@@ -26,13 +26,11 @@ void FieldCodec<const SoundClip*>::read(const Json& j, const SoundClip*& out, Co
 }
 
 void FieldCodec<RolloffMode>::read(const Json& j, RolloffMode& out, ContentReader& r) {
-    if (j == "logarithmic") {
-        out = RolloffMode::Logarithmic;
-    } else if (j == "linear") {
-        out = RolloffMode::Linear;
-    } else {
-        r.expected("\"logarithmic\" or \"linear\"", j);
-    }
+    static const std::pair<const char*, RolloffMode> kNames[] = {
+        {"logarithmic", RolloffMode::Logarithmic},
+        {"linear", RolloffMode::Linear},
+    };
+    readNamedValue(j, kNames, out, r);
 }
 
 void AudioSource::describe(Describe<AudioSource>& d) {

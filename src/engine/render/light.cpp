@@ -4,15 +4,12 @@
 namespace lurk {
 
 void FieldCodec<LightType>::read(const Json& j, LightType& out, ContentReader& r) {
-    if (j == "point") {
-        out = LightType::Point;
-    } else if (j == "spot") {
-        out = LightType::Spot;
-    } else if (j == "directional") {
-        out = LightType::Directional;
-    } else {
-        r.expected("\"point\", \"spot\" or \"directional\"", j);
-    }
+    static const std::pair<const char*, LightType> kNames[] = {
+        {"point", LightType::Point},
+        {"spot", LightType::Spot},
+        {"directional", LightType::Directional},
+    };
+    readNamedValue(j, kNames, out, r);
 }
 
 void Light::describe(Describe<Light>& d) {

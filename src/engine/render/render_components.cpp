@@ -10,13 +10,7 @@ void FieldCodec<PrimitiveMesh>::read(const Json& j, PrimitiveMesh& out, ContentR
         {"box", PrimitiveMesh::Box},           {"sphere", PrimitiveMesh::Sphere}, {"capsule", PrimitiveMesh::Capsule},
         {"cylinder", PrimitiveMesh::Cylinder}, {"plane", PrimitiveMesh::Plane},   {"quad", PrimitiveMesh::Quad},
     };
-    for (const auto& [name, mesh] : kNames) {
-        if (j == name) {
-            out = mesh;
-            return;
-        }
-    }
-    r.expected("\"box\", \"sphere\", \"capsule\", \"cylinder\", \"plane\" or \"quad\"", j);
+    readNamedValue(j, kNames, out, r);
 }
 
 void FieldCodec<CameraClear>::read(const Json& j, CameraClear& out, ContentReader& r) {
@@ -24,13 +18,7 @@ void FieldCodec<CameraClear>::read(const Json& j, CameraClear& out, ContentReade
         {"skybox", CameraClear::Skybox}, {"solidColor", CameraClear::SolidColor},
         {"depth", CameraClear::Depth},   {"nothing", CameraClear::Nothing},
     };
-    for (const auto& [name, clear] : kNames) {
-        if (j == name) {
-            out = clear;
-            return;
-        }
-    }
-    r.expected("\"skybox\", \"solidColor\", \"depth\" or \"nothing\"", j);
+    readNamedValue(j, kNames, out, r);
 }
 
 float Material::getFloat(const std::string& name, float fallback) const {

@@ -7,13 +7,7 @@ void FieldCodec<FontStyle>::read(const Json& j, FontStyle& out, ContentReader& r
         {"normal", FontStyle::Normal}, {"bold", FontStyle::Bold},
         {"italic", FontStyle::Italic}, {"boldAndItalic", FontStyle::BoldAndItalic},
     };
-    for (const auto& [name, style] : kNames) {
-        if (j == name) {
-            out = style;
-            return;
-        }
-    }
-    r.expected("\"normal\", \"bold\", \"italic\" or \"boldAndItalic\"", j);
+    readNamedValue(j, kNames, out, r);
 }
 
 void FieldCodec<TextAnchor>::read(const Json& j, TextAnchor& out, ContentReader& r) {
@@ -24,13 +18,7 @@ void FieldCodec<TextAnchor>::read(const Json& j, TextAnchor& out, ContentReader&
         {"lowerLeft", TextAnchor::LowerLeft},     {"lowerCenter", TextAnchor::LowerCenter},
         {"lowerRight", TextAnchor::LowerRight},
     };
-    for (const auto& [name, anchor] : kNames) {
-        if (j == name) {
-            out = anchor;
-            return;
-        }
-    }
-    r.expected("a text anchor (\"upperLeft\" ... \"lowerRight\")", j);
+    readNamedValue(j, kNames, out, r);
 }
 
 const GuiStyle& Gui::labelStyle() {
