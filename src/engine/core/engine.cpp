@@ -112,6 +112,7 @@ void Engine::step(double unscaledSeconds) {
     audio_.advance(time_.preciseUnscaledFrameTime());
     runStage(FrameStage::Audio, time_.unscaledFrameTime());
     runStage(FrameStage::Render, time_.unscaledFrameTime());
+    buttonPointer_.update(*scene_, input_);
     gui_.beginPass(app_.screenSize(), guiPointer(), input_.pointerHeld(), input_.pointerWentDown(), input_.pointerWentUp());
     scene_->forEachRunning([](Component& c) { c.onGui(); });
     runStage(FrameStage::Gui, time_.unscaledFrameTime());

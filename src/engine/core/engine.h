@@ -25,6 +25,7 @@
 #include "platform/scenes.h"
 #include "platform/sequence.h"
 #include "platform/time.h"
+#include "engine/ui/button_pointer.h"
 
 namespace lurk {
 
@@ -110,6 +111,7 @@ private:
     App app_;
     Assets assets_;
     Gui gui_;
+    ButtonPointer buttonPointer_;
     Graphics graphics_;
     std::unique_ptr<Animation> animation_;
     std::unique_ptr<PhysicsWorld> physicsWorld_;  // before every scene: colliders leave it as they go
