@@ -1,5 +1,6 @@
 #include "world/Lock.h"
 
+#include "game/LevelTrace.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "world/Door.h"
@@ -27,6 +28,7 @@ void Lock::UnlockLock() {
         door->UpdateState();
     }
     isOpen = true;
+    traceLevel(*this, transform().path() + " opened");
     audio().playClipAtPoint(unlockSound, transform().position());
     UnlockEvent();
 }
