@@ -4,6 +4,7 @@
 #include "enemy/register.h"
 #include "game/register.h"
 #include "player/register.h"
+#include "story/register.h"
 #include "world/register.h"
 
 namespace lurk {
@@ -13,6 +14,7 @@ void registerGameTypes(Registry& registry) {
     registerPlayerFolder(registry);
     registerEnemyFolder(registry);
     registerWorldFolder(registry);
+    registerStoryFolder(registry);
     registerAdsFolder(registry);
 }
 

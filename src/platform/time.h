@@ -7,11 +7,13 @@
 namespace lurk {
 
 // Whether a clock at `now` has reached `deadline`. Frame times summed in floating point fall a
-// hair short of a round deadline (150 frames of 0.02 s make 2.9999999999999996 s), so the
-// deadline is met within a few parts in a billion, a slack far below any frame time.
+// hair short of a round deadline (150 frames of 0.02 s make 2.9999999999999996 s), and durations
+// set in content are floats, which lie up to 6 parts in a hundred million off the decimal
+// written (0.3f is 0.30000001192), so the deadline is met within a part in ten million, a slack
+// far below any frame time.
 inline bool timeReached(double now, double deadline) {
     const double scale = deadline > 1.0 ? deadline : (deadline < -1.0 ? -deadline : 1.0);
-    return now + 1e-9 * scale >= deadline;
+    return now + 1e-7 * scale >= deadline;
 }
 
 class Time {

@@ -1,0 +1,35 @@
+#include "story/JumpscareFlash.h"
+
+#include "platform/time.h"
+
+namespace lurk {
+
+void JumpscareFlash::flashOn() {
+    if (JS_Sound) JS_Sound->play();
+    if (JS_Cam) JS_Cam->setActive(true);
+    if (JS_Player) JS_Player->setActive(false);
+    if (JS_Image) JS_Image->setActive(true);
+    showing_ = true;
+}
+
+void JumpscareFlash::flashOff() {
+    if (JS_Cam) JS_Cam->setActive(false);
+    if (JS_Player) JS_Player->setActive(true);
+    if (JS_Image) JS_Image->setActive(false);
+    showing_ = false;
+}
+
+Sequence JumpscareFlash::flash(float lead, float length) {
+    co_await start(waitIntoLaterFrame(lead));
+    flashOn();
+    co_await start(waitIntoLaterFrame(length));
+    flashOff();
+}
+
+Sequence JumpscareFlash::waitIntoLaterFrame(float secondsToWait) {
+    const uint64_t startFrame = time().frameCount();
+    co_await seconds(secondsToWait);
+    if (time().frameCount() == startFrame) co_await nextFrame();
+}
+
+}  // namespace lurk

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace lurk {
+class Registry;
+void registerStoryFolder(Registry& registry);
+}  // namespace lurk
