@@ -15,7 +15,7 @@ namespace {
 // The committed demo (scripts/play) on the House level: the player finds the key, opens the
 // study, breaks the cellar's padlock with the crowbar and solves the puzzle, which lets the enemy
 // out of the exit corridor; it catches him once, he starts again from the next-life panel, hides
-// in the chest while it searches, and gets out. Watched frame by frame, so a catch or a hiding the
+// in the chest while it searches, and gets out past the cellar where it keeps. Watched frame by frame, so a catch or a hiding the
 // script did not mean shows up as a count.
 TEST(HouseDemoTest, TheDemoPlaysTheHouseToAWinWithOneCatchAndOneHiding) {
     TestEngine game;
