@@ -88,6 +88,11 @@ public:
     // Delivers the events that are due; the engine calls it once a frame with the real frame time.
     void pump(double unscaledSeconds);
 
+    // What a window shows over the game in place of a real advert: the kind of advert on screen
+    // now ("interstitial", "rewarded", "app-open", "consent"), empty when none is.
+    std::string overlay() const;
+    double placeholderSeconds = 1.5;  // real seconds an interstitial or rewarded placeholder stays
+
     const AdsSettings& settings() const { return settings_; }
     void setSettings(AdsSettings settings) { settings_ = std::move(settings); }
 
@@ -125,6 +130,9 @@ private:
     std::vector<Pending> pending_;
     long frame_ = 0;     // pumps done
     double clock_ = 0.0;  // real seconds pumped
+    void showOverlay(std::string kind, double seconds);
+    std::string overlayKind_;
+    double overlayUntil_ = 0.0;
     std::string nextLoadError_;
     std::string nextShowError_;
     std::function<void()> consentClosed_;

@@ -30,6 +30,9 @@ const char* keyName(Key key);
 
 enum class CursorLock { None, Locked };
 
+// The pointer id of the mouse; fingers have their own ids, 0 and up.
+inline constexpr int kMousePointer = -1;
+
 // What a source says is held and where the axes stand, at one moment.
 struct InputState {
     std::set<std::string> buttons;
@@ -88,6 +91,14 @@ public:
     // A button held by an on-screen control; it shows from the next frame's sampling on, held
     // alongside whatever the source holds.
     void setVirtualButton(const std::string& name, bool held);
+    // Engine: shows the virtual buttons set since this frame's sampling in this frame already
+    // (the pointer events of the frame are routed before anything reads input).
+    void refreshVirtualButtons();
+
+    // Pointers a widget holds: pressed over one and not yet released (kMousePointer for the mouse,
+    // else a finger's id). A look that reads the pointer itself leaves these alone.
+    bool pointerTaken(int pointerId) const { return takenPointers_.contains(pointerId); }
+    void setPointerTaken(int pointerId, bool taken);
 
     // The virtual-axis registry. Registering a name that is taken replaces the earlier axis.
     std::shared_ptr<VirtualAxis> registerVirtualAxis(const std::string& name);
@@ -106,6 +117,7 @@ private:
     InputState previous_;  // the frame before
     std::map<std::string, std::shared_ptr<VirtualAxis>> virtualAxes_;
     std::set<std::string> virtualButtons_;
+    std::set<int> takenPointers_;
     CursorLock cursorLock_ = CursorLock::None;
     bool cursorVisible_ = true;
 };
@@ -114,9 +126,11 @@ private:
 //   1.50 hold Use          held from 1.5 s        2.00 release Use
 //   2.10 press Interact    held for one frame     0.00 axis Vertical 1
 //   3.00 press key:Escape  keys take "key:"       4.00 pointer down 120 80 (also move, up)
+//   5.00 finger 2 down 300 90   a finger by its id (0 and up; also move X Y, and up)
 // Blank lines and lines starting with '#' are skipped. Lines apply in time order, lines of
 // the same time in the order written. An axis name may hold spaces ("0.5 axis Mouse X 0.3").
-// A press (or a pointer down and up) that falls within one poll still shows for one frame.
+// A press (or a pointer or finger down and up) that falls within one poll still shows for one
+// frame. A finger that is not down ignores move and up.
 class ScriptedInput : public InputSource {
 public:
     // Throws std::invalid_argument "line N: ..." for a line it cannot read.
@@ -129,17 +143,19 @@ public:
 private:
     struct Event {
         double time = 0.0;
-        enum class Verb { Hold, Release, Press, Axis, PointerDown, PointerMove, PointerUp } verb{};
+        enum class Verb { Hold, Release, Press, Axis, PointerDown, PointerMove, PointerUp, FingerDown, FingerMove, FingerUp } verb{};
         std::string button;  // button or axis name; empty for keys and the pointer
         Key key = Key::None;
         float value = 0.0f;
         vec2 point{0.0f};
+        int finger = 0;
     };
     std::vector<Event> events_;  // in time order
     size_t next_ = 0;
     std::set<std::string> releaseButtons_;  // pressed last poll: released now
     std::set<Key> releaseKeys_;
     bool releasePointer_ = false;  // went down and up in the last poll: up now
+    std::set<int> releaseFingers_;
 };
 
 }  // namespace lurk

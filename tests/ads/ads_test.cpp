@@ -154,6 +154,27 @@ TEST_F(AdsStandInTest, TheConsentDialogStaysOpenUntilClosedAndCallsBackOnce) {
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(AdsStandInTest, ThePlaceholderOverlayNamesTheAdvertOnScreenForItsTime) {
+    ads.placeholderSeconds = 0.25;
+    ads.closeAfterSeconds = 0.5;
+    EXPECT_EQ(ads.overlay(), "");
+    ads.showInterstitial();
+    EXPECT_EQ(ads.overlay(), "interstitial");
+    frames(2);
+    EXPECT_EQ(ads.overlay(), "interstitial");
+    frames(1);
+    EXPECT_EQ(ads.overlay(), "");
+    ads.showAppOpenAd(loadNow());
+    frames(4);
+    EXPECT_EQ(ads.overlay(), "app-open");
+    frames(1);
+    EXPECT_EQ(ads.overlay(), "");  // gone with the dismissal
+    ads.openConsentDialog("https://t", "https://p", nullptr);
+    EXPECT_EQ(ads.overlay(), "consent");
+    ads.closeConsentDialog();
+    EXPECT_EQ(ads.overlay(), "");
+}
+
 TEST(AdsEngineTest, TheEnginePumpsTheServiceEveryFrame) {
     TestEngine game;
     bool loaded = false;

@@ -32,10 +32,14 @@ void fire(const F& handler, const Args&... args) {
 
 void Ads::initialize() { requests_.push_back({"initialize", ""}); }
 
-void Ads::showInterstitial() { requests_.push_back({"interstitial", ""}); }
+void Ads::showInterstitial() {
+    requests_.push_back({"interstitial", ""});
+    showOverlay("interstitial", placeholderSeconds);
+}
 
 void Ads::showRewarded(std::function<void(bool completed)> done) {
     requests_.push_back({"rewarded", ""});
+    showOverlay("rewarded", placeholderSeconds);
     if (done) {
         done(true);
     }
@@ -81,7 +85,18 @@ void Ads::showAppOpenAd(const std::shared_ptr<AppOpenAd>& ad) {
         fire(ad->onImpressionRecorded);
         fire(ad->onPaid, paid);
     });
+    showOverlay("app-open", closeAfterSeconds);
     queue(0, closeAfterSeconds, [ad] { fire(ad->onDismissed); });
+}
+
+void Ads::showOverlay(std::string kind, double seconds) {
+    overlayKind_ = std::move(kind);
+    overlayUntil_ = clock_ + seconds;
+}
+
+std::string Ads::overlay() const {
+    if (consentDialogOpen()) return "consent";
+    return clock_ < overlayUntil_ - kClockSlack ? overlayKind_ : std::string();
 }
 
 void Ads::openConsentDialog(const std::string& termsUrl, const std::string& privacyUrl,

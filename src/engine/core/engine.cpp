@@ -90,6 +90,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
 void Engine::step(double unscaledSeconds) {
     time_.beginFrame(unscaledSeconds);
     input_.beginFrame(time_.preciseRealTime());
+    pointerEvents_.route(*scene_, input_);
     scene_->runFirstFrames();
 
     physicsAccumulator_ += time_.preciseFrameTime();
@@ -112,7 +113,6 @@ void Engine::step(double unscaledSeconds) {
     audio_.advance(time_.preciseUnscaledFrameTime());
     runStage(FrameStage::Audio, time_.unscaledFrameTime());
     runStage(FrameStage::Render, time_.unscaledFrameTime());
-    buttonPointer_.update(*scene_, input_);
     gui_.beginPass(app_.screenSize(), guiPointer(), input_.pointerHeld(), input_.pointerWentDown(), input_.pointerWentUp());
     scene_->forEachRunning([](Component& c) { c.onGui(); });
     runStage(FrameStage::Gui, time_.unscaledFrameTime());

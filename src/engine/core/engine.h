@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/pointer_events.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/assets.h"
@@ -25,7 +26,6 @@
 #include "platform/scenes.h"
 #include "platform/sequence.h"
 #include "platform/time.h"
-#include "engine/ui/button_pointer.h"
 
 namespace lurk {
 
@@ -111,13 +111,13 @@ private:
     App app_;
     Assets assets_;
     Gui gui_;
-    ButtonPointer buttonPointer_;
     Graphics graphics_;
     std::unique_ptr<Animation> animation_;
     std::unique_ptr<PhysicsWorld> physicsWorld_;  // before every scene: colliders leave it as they go
     std::unique_ptr<Physics> physics_;
     Navigation navigation_;  // before every scene: agents leave its crowd as they go
     SequenceScheduler sequences_;
+    PointerEvents pointerEvents_;
     std::vector<std::pair<FrameStage, std::function<void(float)>>> stageHooks_;
     double physicsAccumulator_ = 0.0;
     std::unique_ptr<BackgroundSceneLoad> loading_;  // asked for, not yet switched to

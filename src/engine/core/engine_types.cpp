@@ -5,6 +5,7 @@
 #include "platform/light.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/touch_controls.h"
 #include "platform/ui.h"
 
 namespace lurk {
@@ -19,6 +20,8 @@ void registerEngineTypes(Registry& registry) {
     registry.add<Slider>("Slider");
     registry.add<Button>("Button");
     registry.add<Panel>("Panel");
+    registry.add<TouchButton>("TouchButton");
+    registry.add<TouchLookArea>("TouchLookArea");
     registry.add<Light>("Light");
     registry.add<Camera>("Camera");
     registry.add<MeshRenderer>("MeshRenderer");

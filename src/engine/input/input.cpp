@@ -82,6 +82,19 @@ void Input::setVirtualButton(const std::string& name, bool held) {
     }
 }
 
+void Input::refreshVirtualButtons() {
+    current_.buttons = pending_.buttons;
+    current_.buttons.insert(virtualButtons_.begin(), virtualButtons_.end());
+}
+
+void Input::setPointerTaken(int pointerId, bool taken) {
+    if (taken) {
+        takenPointers_.insert(pointerId);
+    } else {
+        takenPointers_.erase(pointerId);
+    }
+}
+
 bool Input::getButton(const std::string& name) const {
     return current_.buttons.contains(name);
 }

@@ -43,6 +43,15 @@ std::optional<Number> parseNumber(std::string_view word) {
     return value;
 }
 
+std::optional<vec2> parsePoint(std::string_view x, std::string_view y) {
+    const std::optional<float> px = parseNumber<float>(x);
+    const std::optional<float> py = parseNumber<float>(y);
+    if (!px || !py) {
+        return std::nullopt;
+    }
+    return vec2{*px, *py};
+}
+
 [[noreturn]] void failLine(size_t line, const std::string& what) {
     throw std::invalid_argument("line " + std::to_string(line) + ": " + what);
 }
@@ -76,7 +85,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
         }
         event.time = *time;
         if (words.size() < 2) {
-            fail("expected a verb after the time: hold, release, press, axis or pointer");
+            fail("expected a verb after the time: hold, release, press, axis, pointer or finger");
         }
         const std::string_view verb = words[1];
 
@@ -125,13 +134,12 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
                 if (words.size() != 5) {
                     fail("expected 'pointer " + std::string(action) + " <x> <y>'");
                 }
-                const std::optional<float> x = parseNumber<float>(words[3]);
-                const std::optional<float> y = parseNumber<float>(words[4]);
-                if (!x || !y) {
+                const std::optional<vec2> point = parsePoint(words[3], words[4]);
+                if (!point) {
                     fail("expected two numbers (pixels) after 'pointer " + std::string(action) +
                          "', got " + quoted(words[3]) + " " + quoted(words[4]));
                 }
-                event.point = vec2{*x, *y};
+                event.point = *point;
             } else if (action == "up") {
                 event.verb = Event::Verb::PointerUp;
                 if (words.size() != 3) {
@@ -140,8 +148,35 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
             } else {
                 fail("expected down, move or up after 'pointer'");
             }
+        } else if (verb == "finger") {
+            const std::optional<int> id = words.size() > 2 ? parseNumber<int>(words[2]) : std::nullopt;
+            if (!id || *id < 0) {
+                fail("expected a finger id (a whole number >= 0) after 'finger', got " +
+                     quoted(words.size() > 2 ? words[2] : std::string_view{}));
+            }
+            event.finger = *id;
+            const std::string_view action = words.size() > 3 ? words[3] : std::string_view{};
+            if (action == "down" || action == "move") {
+                event.verb = action == "down" ? Event::Verb::FingerDown : Event::Verb::FingerMove;
+                if (words.size() != 6) {
+                    fail("expected 'finger <id> " + std::string(action) + " <x> <y>'");
+                }
+                const std::optional<vec2> point = parsePoint(words[4], words[5]);
+                if (!point) {
+                    fail("expected two numbers (pixels) after 'finger <id> " + std::string(action) +
+                         "', got " + quoted(words[4]) + " " + quoted(words[5]));
+                }
+                event.point = *point;
+            } else if (action == "up") {
+                event.verb = Event::Verb::FingerUp;
+                if (words.size() != 4) {
+                    fail("expected nothing after 'finger <id> up'");
+                }
+            } else {
+                fail("expected down, move or up after 'finger <id>'");
+            }
         } else {
-            fail("unknown verb " + quoted(verb) + " (expected hold, release, press, axis or pointer)");
+            fail("unknown verb " + quoted(verb) + " (expected hold, release, press, axis, pointer or finger)");
         }
         input->events_.push_back(std::move(event));
     }
@@ -180,9 +215,14 @@ void ScriptedInput::poll(double realTime, InputState& state) {
     if (releasePointer_) {
         state.pointerDown = false;
     }
+    for (int finger : releaseFingers_) {
+        state.touches.erase(finger);
+    }
     releaseButtons_.clear();
     releaseKeys_.clear();
     releasePointer_ = false;
+    releaseFingers_.clear();
+    std::set<int> fingersWentDown;
 
     // `pressed` gathers what is pressed in this poll; a release of it waits for the next poll
     // so the press still shows for one frame.
@@ -240,6 +280,23 @@ void ScriptedInput::poll(double realTime, InputState& state) {
                     releasePointer_ = true;
                 } else {
                     state.pointerDown = false;
+                }
+                break;
+            case Event::Verb::FingerDown:
+                state.touches[event.finger] = event.point;
+                fingersWentDown.insert(event.finger);
+                releaseFingers_.erase(event.finger);
+                break;
+            case Event::Verb::FingerMove:
+                if (auto finger = state.touches.find(event.finger); finger != state.touches.end()) {
+                    finger->second = event.point;
+                }
+                break;
+            case Event::Verb::FingerUp:
+                if (fingersWentDown.contains(event.finger)) {
+                    releaseFingers_.insert(event.finger);
+                } else {
+                    state.touches.erase(event.finger);
                 }
                 break;
         }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -133,6 +134,31 @@ TEST(ScriptedInputTest, PointerTapWithinOneFrameIsNotLost) {
     EXPECT_EQ(frames.trace(2, pointer()), "U.");
 }
 
+// Each finger by its id, beside the mouse pointer, which the finger lines leave alone.
+TEST(ScriptedInputTest, FingersComeAndGoByTheirIdsAndATapWithinOneFrameIsNotLost) {
+    ScriptedFrames frames(
+        "0.02 finger 0 down 10 20\n0.02 finger 3 down 300 40\n0.04 finger 3 move 310 45\n"
+        "0.04 finger 7 move 1 1\n0.06 finger 0 up\n0.075 finger 5 down 1 2\n0.078 finger 5 up\n0.12 finger 3 up\n");
+    const auto touches = [&frames] { return frames.input.touches(); };
+    frames.step();
+    EXPECT_TRUE(touches().empty());
+    frames.step();
+    EXPECT_EQ(touches(), (std::map<int, vec2>{{0, {10, 20}}, {3, {300, 40}}}));
+    EXPECT_FALSE(frames.input.pointerHeld());
+    frames.step();
+    EXPECT_EQ(touches(), (std::map<int, vec2>{{0, {10, 20}}, {3, {310, 45}}})) << "a finger that is not down stays up";
+    frames.step();
+    EXPECT_EQ(touches(), (std::map<int, vec2>{{3, {310, 45}}}));
+    frames.step();
+    EXPECT_EQ(touches(), (std::map<int, vec2>{{3, {310, 45}}, {5, {1, 2}}})) << "down and up in one poll: one frame";
+    EXPECT_EQ(frames.input.previousTouches(), (std::map<int, vec2>{{3, {310, 45}}}));
+    frames.step();
+    EXPECT_EQ(touches(), (std::map<int, vec2>{{3, {310, 45}}}));
+    frames.step();
+    frames.step();
+    EXPECT_TRUE(touches().empty());
+}
+
 TEST(ScriptedInputTest, AxesTakeNamesWithSpaces) {
     ScriptedFrames frames("0.00 axis Vertical 1\n0.04 axis Mouse X -0.5\n0.04 axis Vertical 0\n"
                           "0.08 axis Mouse  \tX +0.25\n");
@@ -261,6 +287,13 @@ TEST(ScriptedInputTest, ParseErrorsNameTheLineAndWhatWasExpected) {
         {"1.0 pointer move a 3", "line 1: ", "two numbers"},
         {"1.0 pointer tap 1 2", "line 1: ", "down, move or up"},
         {"1.0 pointer up 3 4", "line 1: ", "nothing after 'pointer up'"},
+        {"1.0 finger down 1 2", "line 1: ", "finger id (a whole number >= 0) after 'finger', got 'down'"},
+        {"1.0 finger -1 down 1 2", "line 1: ", "got '-1'"},
+        {"1.0 finger 1.5 down 1 2", "line 1: ", "got '1.5'"},
+        {"1.0 finger 2 down 10", "line 1: ", "'finger <id> down <x> <y>'"},
+        {"1.0 finger 2 move a 3", "line 1: ", "two numbers (pixels) after 'finger <id> move', got 'a' '3'"},
+        {"1.0 finger 2 tap", "line 1: ", "down, move or up after 'finger <id>'"},
+        {"1.0 finger 2 up 3 4", "line 1: ", "nothing after 'finger <id> up'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -286,7 +319,7 @@ TEST(ScriptedInputTest, FromFileReadsAScriptAndNamesTheFileInErrors) {
     EXPECT_TRUE(input.getButton("Use"));
 
     EXPECT_EQ(errorOf<std::invalid_argument>([&] { ScriptedInput::fromFile(bad); }),
-              bad + ": line 2: unknown verb 'jump' (expected hold, release, press, axis or pointer)");
+              bad + ": line 2: unknown verb 'jump' (expected hold, release, press, axis, pointer or finger)");
     for (const std::string& unreadable : {(folder / "missing.txt").string(), folder.string()}) {
         const std::string message =
             errorOf<std::runtime_error>([&] { ScriptedInput::fromFile(unreadable); });
