@@ -1,7 +1,10 @@
 #pragma once
 // Sound: clips, audio sources on objects, one-shots, the master volume and pause. The silent
-// backend keeps the exact play state (which clip, how far in, at what volume) with no device.
+// backend keeps the exact play state (which clip, how far in, at what volume) with no device;
+// a sound device, when there is one, mirrors that state each frame.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,14 +15,28 @@
 namespace lurk {
 
 struct SoundClip {
+    static constexpr int kSampleRate = 44100;
+
     std::string name;
     float length = 0.0f;  // seconds at pitch 1
+    // 16-bit mono PCM at kSampleRate, made when the sound is loaded; empty is silence.
+    std::vector<int16_t> samples;
 };
 
 // "sound:Name" (content/sounds/Name.json), an inline {"name", "length"}, or null for none.
 template <>
 struct FieldCodec<const SoundClip*> {
     static void read(const Json& j, const SoundClip*& out, ContentReader& r);
+};
+
+// How a 3D sound fades with distance beyond minDistance: as minDistance / distance
+// (logarithmic), or in a straight line to silence at maxDistance (linear).
+enum class RolloffMode { Logarithmic, Linear };
+
+// "logarithmic" or "linear".
+template <>
+struct FieldCodec<RolloffMode> {
+    static void read(const Json& j, RolloffMode& out, ContentReader& r);
 };
 
 class AudioSource : public Component {
@@ -30,6 +47,17 @@ public:
     bool loop = false;                // content
     bool playOnAwake = false;         // content: play when it comes on
     float pitch = 1.0f;               // content
+    // Where it is heard from (content): 0 plays it flat, as if at the listener; 1 places it at
+    // the object, panned and faded with distance.
+    float spatialBlend = 0.0f;
+    float dopplerLevel = 1.0f;  // content: 0 turns the pitch shift of motion off
+    RolloffMode rolloffMode = RolloffMode::Logarithmic;  // content
+    float minDistance = 1.0f;    // content: full volume up to here
+    float maxDistance = 500.0f;  // content: no further fading beyond here
+    // Content; kept as state, there are no effects to bypass.
+    bool bypassEffects = false;
+    bool bypassListenerEffects = false;
+    bool bypassReverbZones = false;
 
     void onEnable() override;
     void onDisable() override;
@@ -41,6 +69,8 @@ public:
     void playOneShot(const SoundClip& clip, float volumeScale = 1.0f);
     bool isPlaying() const { return playing_; }
     float playTime() const { return static_cast<float>(time_); }
+    // How many times play() has started the clip: a backend restarts its voice when it changes.
+    uint64_t playCount() const { return playCount_; }
 
     // Engine side: advance by unscaled time.
     void advance(double dt);
@@ -49,6 +79,7 @@ private:
     float volume_ = 1.0f;
     bool playing_ = false;
     double time_ = 0.0;
+    uint64_t playCount_ = 0;
 };
 
 // A sound that was started, as the backend heard it.
@@ -59,6 +90,10 @@ struct PlayedSound {
     bool oneShot = false;
     bool atPoint = false;
     vec3 position{0.0f};  // where a sound at a point was played
+    const SoundClip* sound = nullptr;  // the clip itself, for a backend to hear
+    // The source that played it, only to be matched against Audio::sources(), never followed:
+    // the source may be gone by the time a record is read.
+    const AudioSource* emitter = nullptr;
 };
 
 class Audio {
@@ -73,11 +108,19 @@ public:
 
     const std::vector<PlayedSound>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
+    // Every sound recorded since the start, cleared or not: a backend hears the records that
+    // came after the count it last saw.
+    uint64_t recordCount() const { return recordCount_; }
 
     // Engine side.
     void add(AudioSource& source);
     void remove(AudioSource& source);
-    void record(PlayedSound sound) { played_.push_back(std::move(sound)); }
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+    // Told of each source as it leaves (switched off or destroyed), while it still exists.
+    void setSourceRemovedListener(std::function<void(const AudioSource&)> listener) {
+        sourceRemoved_ = std::move(listener);
+    }
+    void record(PlayedSound sound);
     void advance(double unscaledDt);
 
 private:
@@ -85,6 +128,8 @@ private:
     bool paused_ = false;
     std::vector<AudioSource*> sources_;
     std::vector<PlayedSound> played_;
+    uint64_t recordCount_ = 0;
+    std::function<void(const AudioSource&)> sourceRemoved_;
 };
 
 }  // namespace lurk

@@ -25,12 +25,30 @@ void FieldCodec<const SoundClip*>::read(const Json& j, const SoundClip*& out, Co
     if (!out) r.error(r.assets().problem());
 }
 
+void FieldCodec<RolloffMode>::read(const Json& j, RolloffMode& out, ContentReader& r) {
+    if (j == "logarithmic") {
+        out = RolloffMode::Logarithmic;
+    } else if (j == "linear") {
+        out = RolloffMode::Linear;
+    } else {
+        r.expected("\"logarithmic\" or \"linear\"", j);
+    }
+}
+
 void AudioSource::describe(Describe<AudioSource>& d) {
     d.field("clip", &AudioSource::clip)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("pitch", &AudioSource::pitch)
         .property("volume", &AudioSource::setVolume)
+        .field("spatialBlend", &AudioSource::spatialBlend)
+        .field("dopplerLevel", &AudioSource::dopplerLevel)
+        .field("rolloffMode", &AudioSource::rolloffMode)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
+        .field("bypassEffects", &AudioSource::bypassEffects)
+        .field("bypassListenerEffects", &AudioSource::bypassListenerEffects)
+        .field("bypassReverbZones", &AudioSource::bypassReverbZones)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
 }
@@ -51,7 +69,8 @@ void AudioSource::play() {
     if (!clip) return;
     playing_ = true;
     time_ = 0.0f;
-    audio().record({clip->name, transform().path(), volume_, false, false, transform().position()});
+    ++playCount_;
+    audio().record({clip->name, transform().path(), volume_, false, false, transform().position(), clip, this});
 }
 
 void AudioSource::stop() {
@@ -60,7 +79,8 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
-    audio().record({oneShot.name, transform().path(), volume_ * volumeScale, true, false, transform().position()});
+    audio().record(
+        {oneShot.name, transform().path(), volume_ * volumeScale, true, false, transform().position(), &oneShot, this});
 }
 
 void AudioSource::advance(double dt) {
@@ -83,14 +103,22 @@ void Audio::playClipAtPoint(const SoundClip* clip, const vec3& position, float v
     sound.oneShot = true;
     sound.atPoint = true;
     sound.position = position;
+    sound.sound = clip;
+    record(std::move(sound));
+}
+
+void Audio::record(PlayedSound sound) {
     played_.push_back(std::move(sound));
+    ++recordCount_;
 }
 
 void Audio::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 void Audio::add(AudioSource& source) { sources_.push_back(&source); }
 
-void Audio::remove(AudioSource& source) { std::erase(sources_, &source); }
+void Audio::remove(AudioSource& source) {
+    if (std::erase(sources_, &source) > 0 && sourceRemoved_) sourceRemoved_(source);
+}
 
 void Audio::advance(double unscaledDt) {
     if (paused_) return;

@@ -7,6 +7,8 @@
 
 #include "engine/animation/animator_reader.h"
 #include "engine/animation/clip_reader.h"
+#include "engine/audio/sound_recipe.h"
+#include "engine/audio/synthesizer.h"
 #include "engine/core/scene_file.h"
 #include "platform/content_error.h"
 
@@ -99,11 +101,30 @@ const SoundClip* Assets::sound(const std::string& name) {
     auto sound = std::make_unique<SoundClip>();
     sound->name = name;
     sound->length = doc["length"].get<float>();
+    // A file with only a length is silence; a recipe is made into samples now, once for the run.
+    if (doc.contains("generate")) {
+        const std::string label = assetLabel("sounds", name);
+        std::string problems;
+        const auto note = [&](const std::string& where, const std::string& message) {
+            problems += (problems.empty() ? "" : "\n") + label + ": " + placeIn("generate", where) + ": " + message;
+        };
+        if (sound->length > kMaxGeneratedSeconds) {
+            problems = label + ": length: a generated sound lasts at most " +
+                       std::to_string(static_cast<int>(kMaxGeneratedSeconds)) + " seconds, got " +
+                       describeJson(doc["length"]);
+        }
+        SoundRecipe recipe;
+        if (!readSoundRecipe(doc["generate"], recipe, note) || !problems.empty()) {
+            problem_ = problems;
+            return nullptr;
+        }
+        sound->samples = synthesize(recipe, sound->length);
+    }
     return sounds_.emplace(name, std::move(sound)).first->second.get();
 }
 
 const SoundClip* Assets::inlineSound(const std::string& name, float length) {
-    inlineSounds_.push_back(std::make_unique<SoundClip>(SoundClip{name, length}));
+    inlineSounds_.push_back(std::make_unique<SoundClip>(SoundClip{name, length, {}}));
     return inlineSounds_.back().get();
 }
 
