@@ -52,6 +52,9 @@ public:
     virtual void onFrame() {}
     virtual void onLateFrame() {}
     virtual void onAnimatorIk(int layer) {}
+    // An image effect: on a camera's object, called after the camera drew, in component order,
+    // each effect's destination the next one's source; draw `source` into `destination` with
+    // graphics().blit. A registered type that overrides it is known as one (TypeInfo::rendersImage).
     virtual void onRenderImage(RenderTexture& source, RenderTexture& destination) {}
     virtual void onGui() {}
     virtual void onApplicationFocus(bool focused) {}

@@ -173,6 +173,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // The type overrides Component::onRenderImage: a camera on its object draws offscreen and
+    // hands its picture through the component (an image effect). Known from the type itself.
+    bool rendersImage = false;
 
     const FieldInfo* field(const std::string& n) const;
     const MethodInfo* method(const std::string& n) const;
@@ -258,6 +261,11 @@ private:
     TypeInfo& info_;
 };
 
+template <class T>
+constexpr bool overridesRenderImage() {
+    return !std::is_same_v<decltype(&T::onRenderImage), void (Component::*)(RenderTexture&, RenderTexture&)>;
+}
+
 class Registry {
 public:
     template <class T>
@@ -266,6 +274,7 @@ public:
         info->name = name;
         info->cppType = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info->rendersImage = overridesRenderImage<T>();
         Describe<T> d(*info);
         T::describe(d);
         insert(std::move(info));
@@ -277,6 +286,7 @@ public:
         info->name = name;
         info->cppType = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info->rendersImage = overridesRenderImage<T>();
         insert(std::move(info));
     }
 

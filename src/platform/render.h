@@ -25,7 +25,8 @@ struct FieldCodec<PrimitiveMesh> {
 };
 
 // How a surface is drawn: a shader and its parameters. The shader "lit" takes "color",
-// "texture" and "emission"; image-effect shaders read their own named floats and colours.
+// "texture" and "emission"; image-effect shaders read their own named floats, colours and
+// textures.
 struct Material {
     std::string shader = "lit";
     vec4 color{1.0f};
@@ -33,15 +34,18 @@ struct Material {
     vec3 emission{0.0f};   // light the surface gives off, unaffected by lights and fog
     std::map<std::string, float> floats;
     std::map<std::string, vec4> colors;
+    std::map<std::string, std::string> textures;  // named textures, as `texture` names them
 
     float getFloat(const std::string& name, float fallback = 0.0f) const;
     void setFloat(const std::string& name, float value) { floats[name] = value; }
     vec4 getColor(const std::string& name, vec4 fallback = vec4(1.0f)) const;
     void setColor(const std::string& name, vec4 value) { colors[name] = value; }
+    std::string getTexture(const std::string& name) const;
+    void setTexture(const std::string& name, const std::string& texture) { textures[name] = texture; }
 };
 
-// An object { "shader", "color", "texture", "emission", "floats": {...}, "colors": {...} },
-// every key optional.
+// An object { "shader", "color", "texture", "emission", "floats": {...}, "colors": {...},
+// "textures": {...} }, every key optional.
 template <>
 struct FieldCodec<Material> {
     static void read(const Json& j, Material& out, ContentReader& r);

@@ -6,6 +6,7 @@
 #include "engine/core/scene_file.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_settings.h"
 #include "platform/content_error.h"
 
 namespace lurk {
@@ -82,6 +83,12 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     scene_ = std::move(next);
     physicsWorld_->beginScene(*scene_);
     navigation_.world().activate(*scene_);
+    try {
+        graphics_.settings() = readRenderSettings(scene_->settings(), scene_->name() + ".json");
+    } catch (const ContentError& e) {
+        graphics_.settings() = RenderSettings{};
+        log_.write(e.what());
+    }
     time_.markLevelLoad();
     scenes_.setActive(scene_->name());
     scene_->joinAll();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/render/render_settings.h"
 #include "platform/content_error.h"
 #include "platform/registry.h"
 
@@ -412,6 +413,8 @@ void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::
     }
     scene.endBuild();
     reader.throwIfErrors();
+    // Read now as well as at activation, so that bad render settings refuse the scene.
+    readRenderSettings(scene.settings(), file);
 }
 
 SceneObject& buildFromTemplate(Scene& scene, const ObjectTemplate& objectTemplate, Transform* parent) {

@@ -43,6 +43,11 @@ vec4 Material::getColor(const std::string& name, vec4 fallback) const {
     return it == colors.end() ? fallback : it->second;
 }
 
+std::string Material::getTexture(const std::string& name) const {
+    const auto it = textures.find(name);
+    return it == textures.end() ? std::string() : it->second;
+}
+
 void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) {
     if (!j.is_object()) {
         r.expected("a material object", j);
@@ -58,7 +63,7 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
             FieldCodec<std::string>::read(value, out.texture, r);
         } else if (key == "emission") {
             FieldCodec<vec3>::read(value, out.emission, r);
-        } else if (key == "floats" || key == "colors") {
+        } else if (key == "floats" || key == "colors" || key == "textures") {
             if (!value.is_object()) {
                 r.expected("an object of named values", value);
             } else {
@@ -66,14 +71,16 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
                     r.pushName(name);
                     if (key == "floats") {
                         FieldCodec<float>::read(v, out.floats[name], r);
-                    } else {
+                    } else if (key == "colors") {
                         FieldCodec<vec4>::read(v, out.colors[name], r);
+                    } else {
+                        FieldCodec<std::string>::read(v, out.textures[name], r);
                     }
                     r.popName();
                 }
             }
         } else {
-            r.error("unknown key (expected shader, color, texture, emission, floats or colors)");
+            r.error("unknown key (expected shader, color, texture, emission, floats, colors or textures)");
         }
         r.popName();
     }

@@ -1,0 +1,20 @@
+#include "engine/render/asset_name.h"
+
+#include <algorithm>
+
+namespace lurk {
+
+namespace {
+constexpr size_t kLongestName = 200;
+}
+
+bool isAssetName(const std::string& name) {
+    if (name.empty() || name.size() > kLongestName || name.front() == '/' || name.back() == '/') return false;
+    if (name.find("//") != std::string::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+               c == '-' || c == '/';
+    });
+}
+
+}  // namespace lurk

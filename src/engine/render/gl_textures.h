@@ -1,0 +1,48 @@
+#pragma once
+// The textures materials name: "NAME" is content/textures/NAME.png, "builtin:noise" and
+// "builtin:checker" are made in code. Each is loaded once; one that is missing or unreadable is
+// logged once and drawn white.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl.h"
+
+namespace lurk {
+
+class Log;
+
+// An image in memory, RGBA8, top row first.
+struct TextureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// A built-in texture by its name without "builtin:"; false for an unknown name.
+bool builtinImage(const std::string& name, TextureImage& out);
+
+class GlTextures {
+public:
+    GlTextures(std::filesystem::path folder, Log& log);
+    ~GlTextures();
+    GlTextures(const GlTextures&) = delete;
+    GlTextures& operator=(const GlTextures&) = delete;
+
+    // The texture of that name; the white one for an empty name or one that cannot be loaded.
+    GLuint get(const std::string& name);
+    GLuint white() const { return white_; }
+
+private:
+    GLuint load(const std::string& name);
+
+    std::filesystem::path folder_;
+    Log& log_;
+    GLuint white_ = 0;
+    std::map<std::string, GLuint> byName_;
+};
+
+}  // namespace lurk
