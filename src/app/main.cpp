@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/check_command.h"
+#include "app/play_command.h"
 #include "app/run_command.h"
 #include "app/usage.h"
 
@@ -16,14 +17,13 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return kExitOk;
     }
-    // With no command (options only), this is the game itself.
-    if (args.empty() || args[0].starts_with("-")) {
-        std::cerr << "lurk: the windowed game is not built yet; try: lurk run <scene>\n";
-        return kExitError;
-    }
-    const std::string& command = args[0];
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
+        // With no command (options only), this is the game itself.
+        if (args.empty() || args[0].starts_with("-")) {
+            return playGame(parsePlayArguments(args));
+        }
+        const std::string& command = args[0];
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (command == "run") {
             return runScene(parseRunArguments(rest));
         }

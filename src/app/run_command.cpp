@@ -1,11 +1,11 @@
 #include "app/run_command.h"
 
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "app/usage.h"
 #include "platform/app.h"
 #include "platform/input.h"
@@ -14,22 +14,6 @@
 namespace lurk {
 
 namespace {
-
-// The whole word as a number; from_chars, unlike strtod, ignores the locale.
-template <class Number>
-Number parseNumber(const std::string& option, const std::string& word, const char* what) {
-    Number value{};
-    const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    bool ok = !word.empty() && error == std::errc{} && stop == end;
-    if constexpr (std::is_floating_point_v<Number>) {
-        ok = ok && std::isfinite(value);
-    }
-    if (!ok) {
-        throw UsageError(option + " expects " + what + ", got \"" + word + "\"");
-    }
-    return value;
-}
 
 // 0.333, not 0.333000.
 std::string shortNumber(double value) {
@@ -118,23 +102,13 @@ RunOptions parseRunArguments(const std::vector<std::string>& args) {
 
 int runScene(const RunOptions& options) {
     const bool byName = !isSceneFile(options.scene);
-    if (byName && !std::filesystem::is_directory(options.contentDirectory)) {
-        std::cerr << "lurk: no content directory \"" << options.contentDirectory.string()
-                  << "\" (run from the project root, or pass --content DIR)\n";
-        return kExitError;
-    }
+    if (byName && !contentDirectoryExists(options.contentDirectory)) return kExitError;
     EngineOptions engineOptions;
     engineOptions.contentRoot = options.contentDirectory;
     engineOptions.dataDirectory = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
     engineOptions.seed = options.seed;
     engineOptions.waitForSceneReads = true;  // the same frames every run, however fast the disk
-    std::error_code error;
-    std::filesystem::create_directories(engineOptions.dataDirectory, error);
-    if (error) {
-        std::cerr << "lurk: cannot make the data directory \"" << engineOptions.dataDirectory.string()
-                  << "\": " << error.message() << '\n';
-        return kExitError;
-    }
+    if (!makeDataDirectory(engineOptions.dataDirectory)) return kExitError;
 
     try {
         Engine engine(engineOptions);

@@ -3,6 +3,7 @@
 // focus and pause events that it passes to every component.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
         for (const std::string& allowed : allowedUrls_) {
             if (allowed == url) {
                 openedUrls_.push_back(url);
+                if (urlOpener_) urlOpener_(url);
                 return true;
             }
         }
@@ -39,6 +41,8 @@ public:
         if (!url.empty()) allowedUrls_.push_back(url);
     }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // Engine side: what hands an allowed address to the browser (a window sets it).
+    void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
 private:
     std::filesystem::path dataDirectory_;
@@ -47,6 +51,7 @@ private:
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
     std::vector<std::string> allowedUrls_;
+    std::function<void(const std::string&)> urlOpener_;
 };
 
 // $XDG_DATA_HOME/lurk, else ~/.local/share/lurk, else ./lurk-data.

@@ -68,8 +68,11 @@ protected:
         std::vector<std::string> argStrings{LURK_BINARY};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         std::vector<std::string> envStrings{"XDG_DATA_HOME=" + (scratch / "data").string()};
+        // No display either: the game itself must find none and say so.
         for (char** e = environ; *e; ++e) {
-            if (!std::string_view(*e).starts_with("XDG_DATA_HOME=")) {
+            const std::string_view entry(*e);
+            if (!entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("DISPLAY=") &&
+                !entry.starts_with("WAYLAND_DISPLAY=") && !entry.starts_with("SDL_VIDEODRIVER=")) {
                 envStrings.emplace_back(*e);
             }
         }
@@ -176,7 +179,12 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         std::string message;
     };
     const Case cases[] = {
-        {{}, 1, "the windowed game is not built yet; try: lurk run <scene>"},
+        {{"--content", content}, 1, "the game needs a display; without one, try the headless demo:\n  lurk run Spine"},
+        {{"--screenshot", "menu.png"}, 2, "--screenshot menu.png needs --after SECONDS next"},
+        {{"--screenshot", "menu.png", "--stats"}, 2, "--screenshot menu.png needs --after SECONDS next"},
+        {{"--width", "10"}, 2, "--width expects 64 to 16384 pixels, got 10"},
+        {{"--quit-after", "soon"}, 2, "--quit-after expects a number of seconds, got \"soon\""},
+        {{"--fly"}, 2, "unknown option --fly for the game"},
         {{"fly"}, 2, "unknown command \"fly\""},
         {{"run"}, 2, "run needs a scene"},
         {{"run", "Intro", "--frames", "ten"}, 2, "--frames expects a number of frames, got \"ten\""},

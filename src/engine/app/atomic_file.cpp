@@ -1,10 +1,13 @@
 #include "engine/app/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -13,6 +16,24 @@ namespace lurk {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Renames `from` to `to` unless `to` exists. Returns 0, or the errno (EEXIST when taken).
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) {
+        return error;
+    }
+    // The filesystem cannot rename without replacing: check, then rename (a narrow race).
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        return EEXIST;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 
 bool writeAll(int fd, std::string_view bytes) {
     std::size_t written = 0;
@@ -75,6 +96,32 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes) {
     }
     syncDirectory(directory);
     return true;
+}
+
+// Moves a damaged file aside to the first free "<file>.damaged[.N]". A file that vanished
+// meanwhile counts as moved: there is nothing left to protect.
+bool moveFileAside(const fs::path& file, fs::path& movedTo, std::string& problem) {
+    constexpr int kMaxKeptAside = 10000;
+    for (int n = 0; n < kMaxKeptAside; ++n) {
+        fs::path candidate = file;
+        candidate += n == 0 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+        const int error = renameNoReplace(file, candidate);
+        if (error == 0) {
+            syncDirectory(directoryOf(file));
+            movedTo = std::move(candidate);
+            return true;
+        }
+        if (error == ENOENT) {
+            movedTo.clear();
+            return true;
+        }
+        if (error != EEXIST) {
+            problem = std::strerror(error);
+            return false;
+        }
+    }
+    problem = "every name up to .damaged." + std::to_string(kMaxKeptAside - 1) + " is taken";
+    return false;
 }
 
 }  // namespace lurk

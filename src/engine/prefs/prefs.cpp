@@ -255,49 +255,6 @@ bool parsePrefs(const std::string& bytes, Values& values, std::string& problem) 
 
 // ---- writing ---------------------------------------------------------------------------------
 
-// Renames `from` to `to` unless `to` exists. Returns 0, or the errno (EEXIST when taken).
-int renameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    const int error = errno;
-    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) {
-        return error;
-    }
-    // The filesystem cannot rename without replacing: check, then rename (a narrow race).
-    struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
-        return EEXIST;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-// Moves a damaged file aside to the first free "<file>.damaged[.N]". A file that vanished
-// meanwhile counts as moved: there is nothing left to protect.
-bool moveAside(const fs::path& file, fs::path& movedTo, std::string& problem) {
-    constexpr int kMaxKeptAside = 10000;
-    for (int n = 0; n < kMaxKeptAside; ++n) {
-        fs::path candidate = file;
-        candidate += n == 0 ? std::string(".damaged") : ".damaged." + std::to_string(n);
-        const int error = renameNoReplace(file, candidate);
-        if (error == 0) {
-            syncDirectory(directoryOf(file));
-            movedTo = std::move(candidate);
-            return true;
-        }
-        if (error == ENOENT) {
-            movedTo.clear();
-            return true;
-        }
-        if (error != EEXIST) {
-            problem = errnoText(error);
-            return false;
-        }
-    }
-    problem = "every name up to .damaged." + std::to_string(kMaxKeptAside - 1) + " is taken";
-    return false;
-}
-
 // The shortest text that reads back, through a double, as exactly this float. The shortest
 // float text nearly always does; for a rare few floats the double nearest it rounds to a
 // neighbouring float, and the exact double text is used instead.
@@ -380,7 +337,7 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
     try {
         fs::path movedTo;
         std::string whyNot;
-        if (moveAside(file_, movedTo, whyNot)) {
+        if (moveFileAside(file_, movedTo, whyNot)) {
             if (!movedTo.empty()) {
                 message += "; moved aside to " + movedTo.filename().string();
             }
@@ -496,7 +453,7 @@ bool Prefs::save() {
         if (damagedInPlace_) {
             fs::path movedTo;
             std::string whyNot;
-            if (!moveAside(file_, movedTo, whyNot)) {
+            if (!moveFileAside(file_, movedTo, whyNot)) {
                 return false;
             }
             damagedInPlace_ = false;

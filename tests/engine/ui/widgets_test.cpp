@@ -161,11 +161,14 @@ namespace {
 TEST(OpenUrlTest, OpensOnlyTheAddressesTheSettingsName) {
     TestEngine game;
     App& app = game.engine().app();
+    std::vector<std::string> handedToBrowser;
+    app.setUrlOpener([&](const std::string& url) { handedToBrowser.push_back(url); });
     EXPECT_TRUE(app.openUrl("https://example.com/privacy"));
     EXPECT_TRUE(app.openUrl("https://example.com/terms"));
     EXPECT_FALSE(app.openUrl("https://example.com/elsewhere"));
     EXPECT_FALSE(app.openUrl("file:///etc/passwd"));
     EXPECT_EQ(app.openedUrls(), (std::vector<std::string>{"https://example.com/privacy", "https://example.com/terms"}));
+    EXPECT_EQ(handedToBrowser, app.openedUrls());
 }
 
 }  // namespace

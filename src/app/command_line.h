@@ -1,0 +1,37 @@
+#pragma once
+// What the commands share in reading their command line and preparing their folders.
+
+#include <charconv>
+#include <filesystem>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "app/usage.h"
+
+namespace lurk {
+
+// The whole word as a number; from_chars, unlike strtod, ignores the locale. Throws UsageError
+// naming the option and saying what it expects.
+template <class Number>
+Number parseNumber(const std::string& option, const std::string& word, const char* what) {
+    Number value{};
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    bool ok = !word.empty() && error == std::errc{} && stop == end;
+    if constexpr (std::is_floating_point_v<Number>) {
+        ok = ok && std::isfinite(value);
+    }
+    if (!ok) {
+        throw UsageError(option + " expects " + what + ", got \"" + word + "\"");
+    }
+    return value;
+}
+
+// True when the content directory is there; otherwise a line on stderr says where to run from.
+bool contentDirectoryExists(const std::filesystem::path& directory);
+
+// Makes the data directory if it is not there; false, with a line on stderr, when it cannot.
+bool makeDataDirectory(const std::filesystem::path& directory);
+
+}  // namespace lurk

@@ -1,0 +1,41 @@
+#pragma once
+// The screen in a window: each frame, after the game's GUI pass, Dear ImGui draws the scene's
+// widgets (panels, images, sliders, text, buttons) in hierarchy order and then what the pass
+// recorded (labels, boxes, buttons in their styles and tint), over the rendered scene.
+
+#include <memory>
+
+#include <imgui.h>
+
+#include "engine/ui/imgui_fonts.h"
+#include "platform/gui.h"
+#include "platform/ui.h"
+
+namespace lurk {
+
+class Engine;
+class SceneObject;
+class Window;
+
+class ImGuiScreen {
+public:
+    // Needs the window's GL context current; hooks itself into the engine's GUI stage, so it
+    // must live as long as the engine steps.
+    ImGuiScreen(Engine& engine, Window& window);
+    ~ImGuiScreen();
+    ImGuiScreen(const ImGuiScreen&) = delete;
+    ImGuiScreen& operator=(const ImGuiScreen&) = delete;
+
+private:
+    void drawFrame();
+    void drawWidgets(ImDrawList& list, SceneObject& object);
+    void drawSlider(ImDrawList& list, ImVec2 min, ImVec2 max, const Slider& slider);
+    void drawCommand(ImDrawList& list, const GuiCommand& command);
+    // A widget rectangle (origin bottom left) in ImGui's screen space (origin top left).
+    void toScreen(const ScreenRect& rect, ImVec2& min, ImVec2& max) const;
+
+    Engine& engine_;
+    std::unique_ptr<ImGuiFonts> fonts_;
+};
+
+}  // namespace lurk

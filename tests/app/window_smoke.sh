@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb: the start scene's menu draws and answers the X server's
+# pointer (the button under it lights, a click on "New game" starts the game), and the level
+# loads and draws; each picture is checked not to be blank.
+#
+#   tests/app/window_smoke.sh LURK CONTENT_DIR
+#
+# What it looks at is named here, so it can be pointed at another menu or level.
+set -euo pipefail
+
+MENU_SCENE="MainMenu"          # the first scene with a menu, reached from the start scene
+LOADING_SCENE="LoadScene"      # what the menu's new game goes through
+LEVEL_SCENE="Spine"            # the level it leads to
+# The "New game" button and a button beside it, in window pixels from the top left, at 1280x720:
+# the menu lays its buttons out from the screen's centre (New game 60 px above it, Settings
+# 100 px below it, each 320x64).
+NEW_GAME_X=640 NEW_GAME_Y=300
+BESIDE_X=640 BESIDE_Y=460
+# 1 once the level shows a picture of its own in its first seconds; until then its screen is
+# the opaque fade its clips would lift, and only its size and its loading are checked.
+LEVEL_DRAWS_PICTURE="${LEVEL_DRAWS_PICTURE:-0}"
+MIN_DEVIATION=0.02             # pixel standard deviation (0..1) of a picture that is not blank
+SCREEN="1280x720"
+
+lurk="$(realpath "$1")"
+content="$(realpath "$2")"
+here="$(dirname "$(realpath "$0")")"
+
+if [ -z "${LURK_SMOKE_DISPLAY:-}" ]; then
+  export LURK_SMOKE_DISPLAY=1
+  exec timeout 55 xvfb-run -a -s "-screen 0 ${SCREEN}x24" "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# SDL's use of D-Bus leaves one allocation at exit that is not ours.
+export LSAN_OPTIONS="suppressions=$here/window_smoke.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Mesa's software GL driver is loaded with the GL context and unloaded when it closes; what it
+# still held then looks lost to the leak checker of a sanitizer build. Kept loaded (after the
+# sanitizer's runtime, which must come first), its memory stays reachable and the check still
+# covers all of ours.
+asan_runtime="$(ldd "$lurk" | awk '/libasan/ { print $3 }')"
+gl_driver="$(find /usr/lib -name swrast_dri.so 2>/dev/null | head -n 1)"
+# env execs the game, so $! of a game in the background is the game itself.
+launch=(env)
+if [ -n "$asan_runtime" ] && [ -n "$gl_driver" ]; then
+  launch+=("LD_PRELOAD=$asan_runtime $gl_driver${LD_PRELOAD:+ $LD_PRELOAD}")
+fi
+cd "$work"
+
+fail() { echo "window_smoke: $*" >&2; exit 1; }
+deviation() { identify -format "%[fx:standard_deviation]" "$1"; }
+# The mean brightness of a w x h strip at x,y.
+mean() { convert "$1" -crop "$2" +repage -format "%[fx:mean]" info:; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# Waits up to $2 seconds for a line in the game's output.
+wait_for() {
+  for _ in $(seq $(( $2 * 10 ))); do
+    grep -qF "$1" out.txt 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# SDL turns SIGTERM into a request to quit: the game ends as when its window is closed, and a
+# sanitizer build checks for leaks on the way out.
+end_game() {
+  kill -TERM "$game"
+  wait "$game" || { cat err.txt >&2; fail "the game did not end cleanly when asked to quit"; }
+}
+not_blank() {
+  local d
+  d="$(deviation "$1")"
+  above "$d" "$MIN_DEVIATION" || fail "$1 is blank (pixel deviation $d, at most $MIN_DEVIATION)"
+  echo "window_smoke: $1 varies (pixel deviation $d)"
+}
+
+# The menu, from the start scene, with the pointer of the X server over "New game".
+"${launch[@]}" "$lurk" --content "$content" --data-dir "$work/data" --width 1280 --height 720 --stats --quit-after 40 \
+  --screenshot start.png --after 1 > out.txt 2> err.txt &
+game=$!
+wait_for "first frame of \"$MENU_SCENE\"" 20 || { cat out.txt err.txt >&2; fail "no first frame of $MENU_SCENE"; }
+window="$(xdotool search --sync --name '^Lurk$' | head -n 1)"
+xdotool mousemove --window "$window" "$NEW_GAME_X" "$NEW_GAME_Y"
+sleep 1
+import -window root menu.png
+not_blank menu.png
+wait_for "screenshot start.png" 10 || fail "the game saved no screenshot start.png"
+not_blank start.png
+# The button under the pointer is lit; one beside it is not (their left ends hold no text).
+hovered="$(mean menu.png "40x40+$(( NEW_GAME_X - 155 ))+$(( NEW_GAME_Y - 20 ))")"
+other="$(mean menu.png "40x40+$(( BESIDE_X - 155 ))+$(( BESIDE_Y - 20 ))")"
+above "$hovered" "$(awk -v o="$other" 'BEGIN { print o + 0.01 }')" ||
+  fail "the button under the pointer is not lit (brightness $hovered beside $other)"
+echo "window_smoke: the button under the pointer is lit ($hovered beside $other)"
+
+# New game: through the loading scene to the level.
+xdotool click 1
+wait_for "first frame of \"$LEVEL_SCENE\"" 25 || { cat out.txt >&2; fail "the click on New game did not lead to $LEVEL_SCENE"; }
+grep -qF "first frame of \"$LOADING_SCENE\"" out.txt || fail "the game did not go through $LOADING_SCENE"
+sleep 2
+import -window root level.png
+end_game
+[ "$(identify -format "%wx%h" level.png)" = "$SCREEN" ] || fail "level.png is not $SCREEN"
+if [ "$LEVEL_DRAWS_PICTURE" = 1 ]; then
+  not_blank level.png
+fi
+grep -E "frames per second|peak memory" out.txt || true
+echo "window_smoke: passed"
