@@ -1,8 +1,8 @@
 // The save file with 1,000, 10,000 and 100,000 records: SaveGameManager::Save (build the
 // document, write it atomically with fsync) and SaveGameManager::Load (read, parse, index the
 // ids, restore every object), against pugixml parsing the same file directly (load_file, and
-// load_buffer of the same bytes already in memory). Load / load_file is what the game adds to
-// the library.
+// load_buffer of the same bytes already in memory), and against the least any load that reads
+// every record costs. Load / load_file is what the game adds to the library; both read the file.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "bench_engine.h"
 #include "game/ObjectSaveID.h"
 #include "game/SaveGameManager.h"
+#include "game/SaveText.h"
 #include "platform/scene.h"
 #include "register_game.h"
 #include "world/Door.h"
@@ -152,6 +153,26 @@ void BM_PugixmlLoadBuffer(benchmark::State& state) {
     report(state, saved);
 }
 
+// The least any load that looks at every record can cost: pugixml's load_file, then every
+// record's attributes walked through the DOM and each value read as a number.
+void BM_PugixmlLoadFileAndReadEveryValue(benchmark::State& state) {
+    SavedLevel& saved = level(static_cast<int>(state.range(0)));
+    const std::string path = saved.file().string();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        if (!document.load_file(path.c_str())) state.SkipWithError("pugixml could not parse the file");
+        int numbers = 0;
+        for (pugi::xml_node record = document.first_child().first_child(); record; record = record.next_sibling()) {
+            for (pugi::xml_attribute attribute = record.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+                float value = 0;
+                numbers += parseSaveFloat(attribute.value(), value) ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(numbers);
+    }
+    report(state, saved);
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->ArgName("records")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
     b->Repetitions(10)->ReportAggregatesOnly(true);
@@ -161,6 +182,7 @@ BENCHMARK(BM_Save)->Apply(sizes);
 BENCHMARK(BM_Load)->Apply(sizes);
 BENCHMARK(BM_PugixmlLoadFile)->Apply(sizes);
 BENCHMARK(BM_PugixmlLoadBuffer)->Apply(sizes);
+BENCHMARK(BM_PugixmlLoadFileAndReadEveryValue)->Apply(sizes);
 
 }  // namespace
 }  // namespace lurk

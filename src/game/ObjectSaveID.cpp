@@ -1,10 +1,10 @@
 #include "game/ObjectSaveID.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
+#include <string_view>
 
 #include "game/SaveGameManager.h"
+#include "game/SaveText.h"
 #include "platform/scene.h"
 #include "world/Door.h"
 #include "world/Lock.h"
@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::array<const char*, 6> kTypeNames{"item", "door", "switchable", "puzzle", "locks", "triggerEvent"};
 
-bool equalsIgnoringCase(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != word[i]) return false;
-    }
-    return true;
-}
-
 void writeNumber(xml::Node& record, const char* name, float value) {
     record.append_attribute(name).set_value(saveText(value).c_str());
 }
@@ -36,76 +27,83 @@ void writePoint(xml::Node& record, const char* x, const char* y, const char* z, 
     writeNumber(record, z, value.z);
 }
 
-// Reads a record's attributes by name; after the first that is missing or does not parse, the
-// rest are not read and problem() names it.
+// The attributes each kind reads, in the order it writes them after "id".
+constexpr std::array<std::string_view, 6> kItemAttributes{"x", "y", "z", "rx", "ry", "rz"};
+constexpr std::array<std::string_view, 3> kDoorAttributes{"locked", "state", "locks"};
+constexpr std::array<std::string_view, 4> kPuzzleAttributes{"x", "y", "z", "puzzleID"};
+constexpr std::array<std::string_view, 7> kLockAttributes{"x", "y", "z", "rx", "ry", "rz", "lockState"};
+constexpr std::array<std::string_view, 1> kTriggerAttributes{"state"};
+
+// Reads a record's values for the names a kind reads, in that order: each read takes the next
+// name. The values are found in one walk over the record's attributes, where the first of each
+// name counts, as in a look-up by name. After the first value that is missing or does not parse,
+// the rest are not read and problem() names it.
+template <size_t N>
 class RecordReader {
 public:
-    explicit RecordReader(const xml::Node& record) : record_(record) {}
+    RecordReader(const xml::Node& record, const std::array<std::string_view, N>& names) : names_(names) {
+        size_t expected = 0;  // a record written by the game has the names in order, so that one is tried first
+        size_t missing = N;
+        for (xml::Attribute attribute = record.first_attribute(); missing > 0; attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            if (*name == '\0') break;  // past the last: only an attribute that is none has the empty name
+            const size_t i = expected < N && isSaveName(name, names[expected]) ? expected : indexOf(name);
+            if (i == N) continue;  // "id", or a name the kind does not read
+            if (!values_[i]) {
+                values_[i] = attribute.value();
+                --missing;
+            }
+            expected = i + 1;
+        }
+    }
 
     bool ok() const { return problem_.empty(); }
     const std::string& problem() const { return problem_; }
 
-    int integer(const char* name) { return read<int>(name, "a whole number", parseSaveInt); }
-    float number(const char* name) { return read<float>(name, "a number", parseSaveFloat); }
-    bool truth(const char* name) { return read<bool>(name, "\"true\" or \"false\"", parseSaveBool); }
-    vec3 point(const char* x, const char* y, const char* z) {
+    int integer() { return read<int>("a whole number", parseSaveInt); }
+    float number() { return read<float>("a number", parseSaveFloat); }
+    bool truth() { return read<bool>("\"true\" or \"false\"", parseSaveBool); }
+    vec3 point() {
         vec3 value;
-        value.x = number(x);
-        value.y = number(y);
-        value.z = number(z);
+        value.x = number();
+        value.y = number();
+        value.z = number();
         return value;
     }
 
 private:
+    size_t indexOf(const char* name) const {
+        size_t i = 0;
+        while (i < N && !isSaveName(name, names_[i])) ++i;
+        return i;
+    }
+
     template <class T, class Parse>
-    T read(const char* name, const char* expected, Parse parse) {
+    T read(const char* expected, Parse parse) {
         T value{};
+        const size_t i = next_++;
         if (!ok()) return value;
-        const xml::Attribute attribute = record_.attribute(name);
-        if (!attribute) {
-            problem_ = std::string("no \"") + name + "\"";
-        } else if (!parse(attribute.value(), value)) {
-            problem_ = std::string("\"") + name + "\" is not " + expected;
+        if (!values_[i]) {
+            problem_.append("no \"").append(names_[i]).append("\"");
+        } else if (!parse(values_[i], value)) {
+            problem_.append("\"").append(names_[i]).append("\" is not ").append(expected);
         }
         return value;
     }
 
-    xml::Node record_;
+    const std::array<std::string_view, N>& names_;
+    std::array<const char*, N> values_{};  // null: the record has no such attribute
+    size_t next_ = 0;
     std::string problem_;
 };
 
-}  // namespace
-
-std::string saveText(float value) {
-    // A value that is not a finite number could not be read back, so it is written as 0; so is
-    // -0, which nothing placed in the world tells from 0.
-    if (!std::isfinite(value) || value == 0.0f) value = 0.0f;
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-bool parseSaveInt(std::string_view text, int& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-bool parseSaveFloat(std::string_view text, float& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
-
-bool parseSaveBool(std::string_view text, bool& out) {
-    if (equalsIgnoringCase(text, "true")) {
-        out = true;
-        return true;
-    }
-    if (equalsIgnoringCase(text, "false")) {
-        out = false;
-        return true;
-    }
+template <size_t N>
+bool fail(const RecordReader<N>& read, std::string& problem) {
+    problem = read.problem();
     return false;
 }
+
+}  // namespace
 
 void FieldCodec<ObjectType>::read(const Json& j, ObjectType& out, ContentReader& r) {
     for (size_t i = 0; i < kTypeNames.size(); ++i) {
@@ -170,23 +168,24 @@ xml::Node ObjectSaveID::GetElement(xml::Node records) const {
 }
 
 bool ObjectSaveID::restore(const xml::Node& record, std::string& problem) {
-    RecordReader read(record);
     const SceneObject& o = object();
     switch (objectType) {
         case ObjectType::item: {
-            const vec3 position = read.point("x", "y", "z");
-            const vec3 angles = read.point("rx", "ry", "rz");
-            if (!read.ok()) break;
+            RecordReader read(record, kItemAttributes);
+            const vec3 position = read.point();
+            const vec3 angles = read.point();
+            if (!read.ok()) return fail(read, problem);
             transform().setPosition(position);
             transform().setEulerAngles(angles);
             break;
         }
         case ObjectType::door:
             if (Door* door = o.getComponent<Door>()) {
-                const bool locked = read.truth("locked");
-                const int state = read.integer("state");
-                const int locks = read.integer("locks");
-                if (!read.ok()) break;
+                RecordReader read(record, kDoorAttributes);
+                const bool locked = read.truth();
+                const int state = read.integer();
+                const int locks = read.integer();
+                if (!read.ok()) return fail(read, problem);
                 door->locked = locked;
                 door->state = state;
                 door->locksCount = locks;
@@ -195,19 +194,21 @@ bool ObjectSaveID::restore(const xml::Node& record, std::string& problem) {
             break;
         case ObjectType::puzzle:
             if (PuzzleBlock* block = o.getComponent<PuzzleBlock>()) {
-                const vec3 position = read.point("x", "y", "z");
-                const int slot = read.integer("puzzleID");
-                if (!read.ok()) break;
+                RecordReader read(record, kPuzzleAttributes);
+                const vec3 position = read.point();
+                const int slot = read.integer();
+                if (!read.ok()) return fail(read, problem);
                 transform().setPosition(position);
                 block->ID = slot;
             }
             break;
         case ObjectType::locks:
             if (Lock* lock = o.getComponent<Lock>()) {
-                const vec3 position = read.point("x", "y", "z");
-                const vec3 angles = read.point("rx", "ry", "rz");
-                const bool open = read.truth("lockState");
-                if (!read.ok()) break;
+                RecordReader read(record, kLockAttributes);
+                const vec3 position = read.point();
+                const vec3 angles = read.point();
+                const bool open = read.truth();
+                if (!read.ok()) return fail(read, problem);
                 transform().setPosition(position);
                 transform().setEulerAngles(angles);
                 lock->isOpen = open;
@@ -216,8 +217,9 @@ bool ObjectSaveID::restore(const xml::Node& record, std::string& problem) {
             break;
         case ObjectType::triggerEvent:
             if (TriggerEvents* trigger = o.getComponent<TriggerEvents>()) {
-                const bool activated = read.truth("state");
-                if (!read.ok()) break;
+                RecordReader read(record, kTriggerAttributes);
+                const bool activated = read.truth();
+                if (!read.ok()) return fail(read, problem);
                 trigger->activated = activated;
                 trigger->LoadState();
             }
@@ -225,8 +227,7 @@ bool ObjectSaveID::restore(const xml::Node& record, std::string& problem) {
         default:
             break;  // a switchable, or a kind whose component is missing: being found is all there is
     }
-    problem = read.problem();
-    return read.ok();
+    return true;
 }
 
 }  // namespace lurk

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/component.h"
 #include "platform/registry.h"
@@ -50,13 +49,5 @@ public:
     // applied and `problem` says which.
     bool restore(const xml::Node& record, std::string& problem);
 };
-
-// Numbers and truth values as the save file writes them and reads them back: decimal integers,
-// the shortest text that reads back as the same float, "true" and "false" (read in any case).
-// A reader takes the whole text or fails.
-std::string saveText(float value);
-bool parseSaveInt(std::string_view text, int& out);
-bool parseSaveFloat(std::string_view text, float& out);
-bool parseSaveBool(std::string_view text, bool& out);
 
 }  // namespace lurk

@@ -1,18 +1,30 @@
 #include "game/SaveGameManager.h"
 
-#include <cstring>
 #include <filesystem>
-#include <memory_resource>
-#include <unordered_map>
 
 #include "game/GameControll.h"
 #include "game/ObjectSaveID.h"
 #include "game/PreferenceKeys.h"
+#include "game/SaveRecordIndex.h"
+#include "game/SaveText.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
 namespace lurk {
+
+namespace {
+
+// The text of a record's "id", or null when it has none: the first attribute, as every record is
+// written, or else the first of that name. An attribute that is none has the empty name.
+const char* idOf(const xml::Node& record) {
+    const xml::Attribute first = record.first_attribute();
+    if (isSaveName(first.name(), "id")) return first.value();
+    const xml::Attribute id = record.attribute("id");
+    return id ? id.value() : nullptr;
+}
+
+}  // namespace
 
 void SaveGameManager::describe(Describe<SaveGameManager>& d) {
     d.method("Save", &SaveGameManager::Save).method("Load", &SaveGameManager::Load);
@@ -93,20 +105,18 @@ bool SaveGameManager::restore(const xml::Document& document, std::string& proble
     // One pass over the root's children finds the first "lifes" and indexes the records by "id"
     // (the first record with an id wins); the steps below then fail in the order they are taken.
     xml::Node lifes;
-    std::pmr::monotonic_buffer_resource arena;  // the index is built once and dropped whole
-    std::pmr::unordered_map<int, xml::Node> records(&arena);
-    records.reserve(objectsToSave.size());
+    SaveRecordIndex records(objectsToSave.size());
     std::string badRecord;
     int place = 0;
-    for (const xml::Node child : root.children()) {
+    for (xml::Node child = root.first_child(); child; child = child.next_sibling()) {
         const char* name = child.name();
-        if (!lifes && std::strcmp(name, "lifes") == 0) {
+        if (!lifes && isSaveName(name, "lifes")) {
             lifes = child;
-        } else if (badRecord.empty() && std::strcmp(name, "instance") == 0) {
-            const xml::Attribute id = child.attribute("id");
+        } else if (badRecord.empty() && isSaveName(name, "instance")) {
+            const char* id = idOf(child);
             int value = 0;
-            if (id && parseSaveInt(id.value(), value)) {
-                records.emplace(value, child);
+            if (id && parseSaveInt(id, value)) {
+                records.add(value, child);
             } else {
                 badRecord = "instance " + std::to_string(place) + ": " + (id ? "\"id\" is not a whole number" : "no \"id\"");
             }
@@ -134,13 +144,13 @@ bool SaveGameManager::restore(const xml::Document& document, std::string& proble
         if (entry) saved.push_back(entry.get());
     }
     for (ObjectSaveID* object : saved) {
-        const auto found = records.find(object->objectID);
-        if (found == records.end()) {
+        const xml::Node* record = records.find(object->objectID);
+        if (!record) {
             object->object().destroy();  // used up or removed before the save
             continue;
         }
         std::string why;
-        if (!object->restore(found->second, why)) {
+        if (!object->restore(*record, why)) {
             problem = "instance id " + std::to_string(object->objectID) + ": " + why;
             return false;
         }

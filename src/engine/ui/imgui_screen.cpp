@@ -22,6 +22,9 @@ constexpr float kBoxPadding = 4.0f;
 const vec4 kSliderTrack{0.2f, 0.2f, 0.22f, 0.9f};
 const vec4 kSliderFill{0.6f, 0.05f, 0.05f, 1.0f};
 const vec4 kSliderKnob{0.85f, 0.85f, 0.85f, 1.0f};
+// The stand-in advert: a dark screen over the game that names the advert shown.
+const vec4 kAdvertBackdrop{0.05f, 0.05f, 0.08f, 0.92f};
+constexpr int kAdvertFontSize = 32;
 
 ImU32 colour(vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -82,6 +85,7 @@ void ImGuiScreen::drawFrame() {
     for (SceneObject* root : engine_.scene().roots()) drawWidgets(widgets, *root);
     ImDrawList& pass = *ImGui::GetForegroundDrawList();
     for (const GuiCommand& command : engine_.gui().commands()) drawCommand(pass, command);
+    drawAdvertPlaceholder(pass);
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -113,6 +117,26 @@ void ImGuiScreen::drawWidgets(ImDrawList& list, SceneObject& object) {
         }
     }
     for (Transform* child : object.transform().children()) drawWidgets(list, child->object());
+}
+
+void ImGuiScreen::drawAdvertPlaceholder(ImDrawList& list) {
+    const std::string kind = engine_.ads().overlay();
+    if (kind.empty()) return;
+    const vec2 screen = engine_.app().screenSize();
+    list.AddRectFilled(ImVec2(0, 0), ImVec2(screen.x, screen.y), colour(kAdvertBackdrop));
+    ImFont& font = *fonts_->face("", FontStyle::Bold, kAdvertFontSize);
+    const bool consent = kind == "consent";
+    const std::string title = consent ? "Consent: terms and privacy" : "Advertisement (" + kind + ")";
+    drawTextInRect(list, font, kAdvertFontSize, ImVec2(0, 0), ImVec2(screen.x, screen.y * 0.5f), title,
+                   TextAnchor::LowerCenter, false, colour(vec4(1.0f)));
+    if (!consent) return;
+    // The stand-in's dialog has one answer: a close button under the title.
+    const ScreenRect close{{screen.x * 0.5f - 100.0f, screen.y * 0.5f - 100.0f}, {screen.x * 0.5f + 100.0f, screen.y * 0.5f - 40.0f}};
+    ImVec2 min, max;
+    toScreen(close, min, max);
+    list.AddRectFilled(min, max, colour(kSliderTrack));
+    drawTextInRect(list, font, kAdvertFontSize, min, max, "Close", TextAnchor::MiddleCenter, false, colour(vec4(1.0f)));
+    if (engine_.input().pointerWentUp() && close.contains(engine_.input().pointerPosition())) engine_.ads().closeConsentDialog();
 }
 
 void ImGuiScreen::drawSlider(ImDrawList& list, ImVec2 min, ImVec2 max, const Slider& slider) {

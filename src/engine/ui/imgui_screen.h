@@ -31,6 +31,8 @@ private:
     void drawWidgets(ImDrawList& list, SceneObject& object);
     void drawSlider(ImDrawList& list, ImVec2 min, ImVec2 max, const Slider& slider);
     void drawCommand(ImDrawList& list, const GuiCommand& command);
+    // In place of a real advert, while the ads service says one is on screen.
+    void drawAdvertPlaceholder(ImDrawList& list);
     // A widget rectangle (origin bottom left) in ImGui's screen space (origin top left).
     void toScreen(const ScreenRect& rect, ImVec2& min, ImVec2& max) const;
 
