@@ -72,7 +72,9 @@ RunOptions parseRunArguments(const std::vector<std::string>& args) {
             options.contentDirectory = value();
         } else if (arg == "--trace") {
             const std::string channel = value();
-            if (channel != "enemy") throw UsageError("--trace knows \"enemy\", got \"" + channel + "\"");
+            if (channel != "enemy" && channel != "level") {
+                throw UsageError("--trace knows \"enemy\" and \"level\", got \"" + channel + "\"");
+            }
             options.traces.push_back(channel);
         } else if (arg == "--seed") {
             options.seed = parseNumber<uint32_t>(arg, value(), "a whole number from 0 to 4294967295");

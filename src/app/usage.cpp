@@ -43,6 +43,8 @@ std::string usageText() {
          << defaults.contentDirectory.string()
          << ")\n"
             "  --trace enemy   also print the enemy's timeline: its situations, catches and lives\n"
+            "  --trace level   also print the level's: what the player picks up, opens and solves,\n"
+            "                  and where he hides (both may be given)\n"
             "  --seed N        the random seed (default "
          << defaults.seed
          << ")\n"

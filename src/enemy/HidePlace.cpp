@@ -1,5 +1,6 @@
 #include "enemy/HidePlace.h"
 
+#include "game/LevelTrace.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "player/PlayerController.h"
@@ -55,6 +56,7 @@ void HidePlace::Interact() {
     }
     player->clampXaxis = clampCameraY;
     playClipAndSound(hidePlaceHideAnimationName, hideSound);
+    traceLevel(*this, "the player hid in " + transform().path());
 }
 
 void HidePlace::ExitHidePlace() {
@@ -65,6 +67,7 @@ void HidePlace::ExitHidePlace() {
     player->hidePlace = nullptr;
     player->Hide(0);
     playClipAndSound(hidePlaceUnhideAnimationName, unhideSound);
+    traceLevel(*this, "the player left " + transform().path());
 }
 
 void HidePlace::playClipAndSound(const std::string& clip, const SoundClip* sound) {

@@ -114,6 +114,7 @@ void GameControll::GameWin() {
     if (player) player->object().setActive(false);
     if (enemy) enemy->object().setActive(false);
     write(prefs(), keys::HasSaveGame, 0);
+    log().trace("enemy", time().sinceLevelLoad(), "the player won");
 }
 
 void GameControll::MainMenuExit(int saveGame) {

@@ -1,5 +1,6 @@
 #include "story/JumpscareFlash.h"
 
+#include "game/LevelTrace.h"
 #include "platform/time.h"
 
 namespace lurk {
@@ -10,6 +11,7 @@ void JumpscareFlash::flashOn() {
     if (JS_Player) JS_Player->setActive(false);
     if (JS_Image) JS_Image->setActive(true);
     showing_ = true;
+    traceLevel(*this, "jump scare");
 }
 
 void JumpscareFlash::flashOff() {

@@ -1,5 +1,6 @@
 #include "story/TriggerBox2.h"
 
+#include "game/LevelTrace.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/time.h"
@@ -62,6 +63,7 @@ void TriggerBox2::onTriggerEnter(Collider& other) {
     }
     if (showText != kNoSubtitle) {
         gotext = true;
+        traceLevel(*this, "subtitle: " + showText);
         start("textCount", textCount());
     }
     if (!sendMessage.empty() && messageTarget) messageTarget->sendMessage(sendMessage);

@@ -1,5 +1,6 @@
 #include "world/Door.h"
 
+#include "game/LevelTrace.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -51,6 +52,7 @@ void Door::InteractDoor(int sideID) {
         playAtDoor(openSound);
         if (animationDoor) animationDoor->play(sideID == 0 ? openNameA : openNameB);
         state = sideID == 0 ? 1 : 2;
+        traceLevel(*this, transform().path() + " opened");
     }
     updateBlocker();
 }
@@ -58,6 +60,7 @@ void Door::InteractDoor(int sideID) {
 void Door::UnlockDoor() {
     playAtDoor(unlockSound);
     locked = false;
+    traceLevel(*this, transform().path() + " unlocked");
 }
 
 void Door::UpdateState() {

@@ -1,5 +1,6 @@
 #include "world/Inventory.h"
 
+#include "game/LevelTrace.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -45,6 +46,7 @@ void Inventory::AddItem(int ID, SceneObject& ItemGO) {
     }
     ItemGO.setLayer(itemCameraLayerID);  // the object itself; its children keep their layers
     showDropButton(true);
+    traceLevel(*this, "picked up " + ItemGO.name());
 }
 
 void Inventory::DropItem() {

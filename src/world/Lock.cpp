@@ -1,5 +1,6 @@
 #include "world/Lock.h"
 
+#include "game/LevelTrace.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "world/Door.h"
@@ -22,11 +23,15 @@ void Lock::describe(Describe<Lock>& d) {
 void Lock::onCreate() { lockAnimation = object().getComponent<ClipPlayer>(); }
 
 void Lock::UnlockLock() {
+    // A lock counts its door down once: an action list may call this again (a puzzle solved anew
+    // after a restore), and a count below zero would hold the door shut for good.
+    if (isOpen) return;
     if (door) {
         door->locksCount -= 1;
         door->UpdateState();
     }
     isOpen = true;
+    traceLevel(*this, transform().path() + " opened");
     audio().playClipAtPoint(unlockSound, transform().position());
     UnlockEvent();
 }

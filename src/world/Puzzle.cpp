@@ -1,5 +1,6 @@
 #include "world/Puzzle.h"
 
+#include "game/LevelTrace.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -70,6 +71,7 @@ void Puzzle::swapWithGap(PuzzleBlock& block) {
 
 void Puzzle::solve() {
     activated = true;
+    traceLevel(*this, transform().path() + " solved");
     SolvedEvent.invoke();
 }
 

@@ -10,7 +10,7 @@ set -euo pipefail
 
 MENU_SCENE="MainMenu"          # the first scene with a menu, reached from the start scene
 LOADING_SCENE="LoadScene"      # what the menu's new game goes through
-LEVEL_SCENE="Spine"            # the level it leads to
+LEVEL_SCENE="House"            # the level it leads to
 # The "New game" button and a button beside it, in window pixels from the top left, at 1280x720:
 # the menu lays its buttons out from the screen's centre (New game 60 px above it, Settings
 # 100 px below it, each 320x64).

@@ -127,7 +127,7 @@ TEST_F(LockTest, ADoorHeldByALockTriesThenOpensOnceItsLastLockOpens) {
     EXPECT_TRUE(bench.game.component<ClipPlayer>("Player/Right").isPlaying("Turn"));
 }
 
-TEST_F(LockTest, TheWrongItemAtALockDoesNothingAndAnOpenLockIgnoresTheRule) {
+TEST_F(LockTest, TheWrongItemAtALockDoesNothingAndAnOpenLockNeverCountsItsDoorAgain) {
     hold("Key", 1);
     bench.press();
     EXPECT_FALSE(lock().isOpen);
@@ -140,6 +140,9 @@ TEST_F(LockTest, TheWrongItemAtALockDoesNothingAndAnOpenLockIgnoresTheRule) {
     hold("Bar", 2);
     lock().removeAfterOpen = false;
     bench.press();  // the lock has dropped out of the ray by now or is open: either way no count
+    EXPECT_EQ(door().locksCount, 0);
+
+    lock().UnlockLock();  // called again, as an action list may: the door is not counted twice
     EXPECT_EQ(door().locksCount, 0);
 }
 
