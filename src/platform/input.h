@@ -76,7 +76,8 @@ public:
     bool getButton(const std::string& name) const;
     bool getButtonDown(const std::string& name) const;
     bool getButtonUp(const std::string& name) const;
-    // A registered virtual axis wins over the source's axis of the same name; unknown reads 0.
+    // A registered virtual axis off centre wins over the source's axis of the same name; at rest
+    // the source's shows. An unknown name reads 0.
     float getAxis(const std::string& name) const;
     bool getKey(Key key) const;
     bool getKeyDown(Key key) const;

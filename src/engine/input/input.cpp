@@ -108,7 +108,9 @@ bool Input::getButtonUp(const std::string& name) const {
 }
 
 float Input::getAxis(const std::string& name) const {
-    if (auto axis = virtualAxes_.find(name); axis != virtualAxes_.end()) {
+    // At rest an on-screen stick leaves the keys, mouse and gamepad in charge, so one scene
+    // plays by touch and on a desktop alike.
+    if (auto axis = virtualAxes_.find(name); axis != virtualAxes_.end() && axis->second->value() != 0.0f) {
         return axis->second->value();
     }
     if (auto axis = current_.axes.find(name); axis != current_.axes.end()) {

@@ -202,7 +202,7 @@ TEST(ScriptedInputTest, EventAppliesAtTheFirstFrameAtOrAfterItsTime) {
     }
 }
 
-TEST(InputTest, VirtualAxisOverridesTheSourceUntilUnregistered) {
+TEST(InputTest, VirtualAxisOffCentreOverridesTheSourceUntilUnregistered) {
     ScriptedFrames frames("0.00 axis Horizontal 0.3");
     Input& input = frames.input;
     frames.step();
@@ -210,13 +210,13 @@ TEST(InputTest, VirtualAxisOverridesTheSourceUntilUnregistered) {
 
     std::shared_ptr<VirtualAxis> stick = input.registerVirtualAxis("Horizontal");
     EXPECT_TRUE(input.hasVirtualAxis("Horizontal"));
-    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.0f);  // registered at rest still wins
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.3f);  // at rest the keys still steer
     stick->update(0.8f);
     EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.8f);
 
     std::shared_ptr<VirtualAxis> replacement = input.registerVirtualAxis("Horizontal");
     stick->update(-1.0f);
-    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.3f);  // the replaced stick is no longer read
     replacement->update(0.5f);
     EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.5f);
 
