@@ -16,9 +16,10 @@ LEVEL_SCENE="House"            # the level it leads to
 # 100 px below it, each 320x64).
 NEW_GAME_X=640 NEW_GAME_Y=300
 BESIDE_X=640 BESIDE_Y=460
-# 1 once the level shows a picture of its own in its first seconds; until then its screen is
-# the opaque fade its clips would lift, and only its size and its loading are checked.
-LEVEL_DRAWS_PICTURE="${LEVEL_DRAWS_PICTURE:-0}"
+# 1 when the level shows a picture of its own a few seconds in (the house does, once its lives
+# screen has gone); 0 checks only its size and its loading.
+LEVEL_DRAWS_PICTURE="${LEVEL_DRAWS_PICTURE:-1}"
+LEVEL_SECONDS=6                # how long after its first frame the level's picture is taken
 MIN_DEVIATION=0.02             # pixel standard deviation (0..1) of a picture that is not blank
 SCREEN="1280x720"
 
@@ -31,6 +32,7 @@ if [ -z "${LURK_SMOKE_DISPLAY:-}" ]; then
   exec timeout 55 xvfb-run -a -s "-screen 0 ${SCREEN}x24" "$0" "$@"
 fi
 
+start_dir="$PWD"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 # SDL's use of D-Bus leaves one allocation at exit that is not ours.
@@ -97,7 +99,7 @@ echo "window_smoke: the button under the pointer is lit ($hovered beside $other)
 xdotool click 1
 wait_for "first frame of \"$LEVEL_SCENE\"" 25 || { cat out.txt >&2; fail "the click on New game did not lead to $LEVEL_SCENE"; }
 grep -qF "first frame of \"$LOADING_SCENE\"" out.txt || fail "the game did not go through $LOADING_SCENE"
-sleep 2
+sleep "$LEVEL_SECONDS"
 import -window root level.png
 end_game
 [ "$(identify -format "%wx%h" level.png)" = "$SCREEN" ] || fail "level.png is not $SCREEN"
@@ -105,4 +107,7 @@ if [ "$LEVEL_DRAWS_PICTURE" = 1 ]; then
   not_blank level.png
 fi
 grep -E "frames per second|peak memory" out.txt || true
-echo "window_smoke: passed"
+# The pictures stay beside the test's run (build/.../tests/window_smoke/) for a person to look at.
+mkdir -p "$start_dir/window_smoke"
+cp menu.png start.png level.png "$start_dir/window_smoke/"
+echo "window_smoke: passed; pictures in $start_dir/window_smoke"
