@@ -41,6 +41,9 @@ struct InputState {
     vec2 pointer{0.0f};  // screen position, pixels, origin bottom left: the mouse or the first finger
     bool pointerDown = false;
     std::map<int, vec2> touches;  // every finger on the screen by its id, pixels, origin bottom left
+    // Buttons held only by the mouse's own buttons: a click that a widget takes does not also
+    // press them (a click on "Resume" does not pick up what the player looks at).
+    std::set<std::string> pointerButtons;
 };
 
 // Where input comes from: the window's devices, or a script.

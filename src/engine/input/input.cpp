@@ -84,6 +84,9 @@ void Input::setVirtualButton(const std::string& name, bool held) {
 
 void Input::refreshVirtualButtons() {
     current_.buttons = pending_.buttons;
+    if (pointerTaken(kMousePointer)) {
+        for (const std::string& name : pending_.pointerButtons) current_.buttons.erase(name);
+    }
     current_.buttons.insert(virtualButtons_.begin(), virtualButtons_.end());
 }
 

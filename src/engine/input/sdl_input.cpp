@@ -256,10 +256,16 @@ void SdlInput::poll(double realTime, InputState& state) {
     lastPoll_ = realTime;
 
     state.buttons.clear();
+    state.pointerButtons.clear();
     for (const auto& [name, sources] : controls_.buttons) {
-        if (std::any_of(sources.begin(), sources.end(), [this](const DeviceInput& s) { return held(s); })) {
-            state.buttons.insert(name);
+        bool byMouse = false;
+        bool byOther = false;
+        for (const DeviceInput& source : sources) {
+            if (!held(source)) continue;
+            (source.kind == DeviceInput::Kind::MouseButton ? byMouse : byOther) = true;
         }
+        if (byMouse || byOther) state.buttons.insert(name);
+        if (byMouse && !byOther) state.pointerButtons.insert(name);
     }
     state.axes.clear();
     for (const auto& [name, sources] : controls_.axes) {

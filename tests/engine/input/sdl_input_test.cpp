@@ -136,6 +136,25 @@ TEST_F(SdlInputTest, TheMouseIsThePointerWithItsOriginBottomLeft) {
     EXPECT_TRUE(input.pointerWentUp());
 }
 
+TEST_F(SdlInputTest, AClickThatAWidgetTakesPressesNoMouseBoundButton) {
+    mouseButton(SDL_BUTTON_LEFT, true, 200, 20);
+    frame();
+    input.setPointerTaken(kMousePointer, true);  // what the pointer router does on a widget
+    input.refreshVirtualButtons();
+    EXPECT_FALSE(input.getButton("Interact"));
+    EXPECT_FALSE(input.getButton("Fire"));
+    key(SDL_SCANCODE_E, true);  // the same button from a key still counts
+    frame();
+    input.refreshVirtualButtons();
+    EXPECT_TRUE(input.getButtonDown("Interact"));
+    EXPECT_FALSE(input.getButton("Fire"));
+    mouseButton(SDL_BUTTON_LEFT, false, 200, 20);
+    frame();
+    input.setPointerTaken(kMousePointer, false);
+    input.refreshVirtualButtons();
+    EXPECT_FALSE(input.getButtonUp("Fire"));  // never went down, so never goes up
+}
+
 TEST_F(SdlInputTest, FingersAreTouchesAndTheFirstIsThePointer) {
     finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f);
     frame();
