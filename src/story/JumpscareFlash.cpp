@@ -21,6 +21,11 @@ void JumpscareFlash::flashOff() {
     showing_ = false;
 }
 
+void JumpscareFlash::onDisable() {
+    // Not while the level itself goes: the player is going with it.
+    if (showing_ && !(JS_Player && JS_Player->isDestroyPending())) flashOff();
+}
+
 Sequence JumpscareFlash::flash(float lead, float length) {
     co_await start(waitIntoLaterFrame(lead));
     flashOn();

@@ -25,6 +25,10 @@ public:
             .field("JS_Image", &JumpscareFlash::JS_Image);
     }
 
+    // Switched off or destroyed mid-flash, a scare hands the view back: its sequence ends with it,
+    // and the player would otherwise stay switched off for good.
+    void onDisable() override;
+
     void flashOn();
     void flashOff();
     // Between a flash on and the next flash off: the view is the scare's, the player is off.

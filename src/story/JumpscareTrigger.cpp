@@ -28,8 +28,7 @@ Sequence JumpscareTrigger::scare() {
     co_await start(flash(firstTime, secondTime));
     co_await seconds(kLingerSeconds);
     // The player's own return to the volume at a flash's end is an entry: with a lead-in below
-    // the linger time its scare is showing by now, and would leave the player switched off for good.
-    if (showing()) flashOff();
+    // the linger time its scare may be showing now; going hands the view back (onDisable).
     object().destroy();
 }
 

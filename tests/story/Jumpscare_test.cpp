@@ -89,6 +89,26 @@ TEST(JumpscareTest, TheFirstFrameScareFlashesOnceAndAZeroWaitLastsAFrame) {
     }
 }
 
+TEST(JumpscareTest, ASwitchedOffFirstFrameScareEndsAndHandsTheViewBack) {
+    struct Case {
+        const char* name;
+        double intoFlash;  // seconds from the first frame to a moment inside a flash
+    };
+    for (const Case& c : {Case{"ScareNew", 0.5}, Case{"ScareMM", 0.25}}) {
+        const char* name = c.name;
+        SCOPED_TRACE(name);
+        StoryFixture story;
+        const double first = arm(story, name);
+        const Changes on = viewChanges(story, first, c.intoFlash);
+        ASSERT_FALSE(on.empty());
+        ASSERT_TRUE(scareView(story)) << "mid-flash";
+        story.game.object(name).setActive(false);
+        EXPECT_EQ(viewChanges(story, story.now(), 2.0), Changes{}) << "no flash after it is off";
+        EXPECT_FALSE(scareView(story));
+        EXPECT_TRUE(story.game.object("Player").activeSelf());
+    }
+}
+
 TEST(JumpscareTest, TheTripleScareFlashesThreeTimesRestartingTheSound) {
     StoryFixture story;
     const double first = arm(story, "ScareMM");
