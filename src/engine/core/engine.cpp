@@ -97,7 +97,8 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
 void Engine::step(double unscaledSeconds) {
     time_.beginFrame(unscaledSeconds);
     input_.beginFrame(time_.preciseRealTime());
-    pointerEvents_.route(*scene_, input_);
+    // An advert on screen is over the game's widgets: a press on it (its Close) reaches none.
+    pointerEvents_.route(*scene_, input_, ads_.overlay().empty());
     scene_->runFirstFrames();
 
     physicsAccumulator_ += time_.preciseFrameTime();

@@ -64,7 +64,8 @@ void slide(SceneObject& widget, vec2 at) {
 
 }  // namespace
 
-void PointerEvents::route(Scene& scene, Input& input) {
+void PointerEvents::route(Scene& scene, Input& input, bool acceptPresses) {
+    acceptPresses_ = acceptPresses;
     for (const Ref<TouchLookArea>& area : moved_) {
         if (area) area->clearMotion();
     }
@@ -95,7 +96,7 @@ void PointerEvents::route(Scene& scene, Input& input) {
 }
 
 void PointerEvents::press(Scene& scene, Input& input, int pointerId, vec2 at) {
-    SceneObject* widget = widgetAt(scene, at);
+    SceneObject* widget = acceptPresses_ ? widgetAt(scene, at) : nullptr;
     if (!widget) return;
     presses_[pointerId] = Press{widget, at};
     input.setPointerTaken(pointerId, true);

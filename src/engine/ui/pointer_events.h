@@ -28,7 +28,9 @@ class TouchLookArea;
 
 class PointerEvents {
 public:
-    void route(Scene& scene, Input& input);
+    // With `acceptPresses` false (an advert covers the screen) presses reach no widget, while
+    // presses already held still move and end, so nothing stays held under the advert.
+    void route(Scene& scene, Input& input, bool acceptPresses = true);
 
 private:
     struct Press {
@@ -37,6 +39,7 @@ private:
     };
 
     void press(Scene& scene, Input& input, int pointerId, vec2 at);
+    bool acceptPresses_ = true;
     void move(int pointerId, vec2 at);
     void release(Input& input, int pointerId, vec2 at);
 

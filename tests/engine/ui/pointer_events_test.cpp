@@ -95,6 +95,21 @@ TEST_F(PointerEventsTest, AClickOnAButtonCallsItOnceAndOnlyAReleaseInsideItClick
     EXPECT_EQ(beeps(), 1);
 }
 
+TEST_F(PointerEventsTest, AnAdvertOnScreenTakesNewPressesButLetsAHeldOneEnd) {
+    script("+0 pointer down 1180 100\n");  // holding the touch button when the advert comes
+    game.step(1);
+    ASSERT_TRUE(input().getButton("Interact"));
+    game.engine().ads().showInterstitial();
+    script("+0 pointer up\n+0.02 pointer down 640 360\n+0.04 pointer up\n");  // let go, then click where Ok is
+    game.step(4);
+    EXPECT_FALSE(input().getButton("Interact")) << "the held press ended under the advert";
+    EXPECT_EQ(beeps(), 0) << "the click fell on the advert, not on the button beneath";
+    game.runFor(game.engine().ads().placeholderSeconds);
+    script("+0 pointer down 640 360\n+0.02 pointer up\n");
+    game.step(3);
+    EXPECT_EQ(beeps(), 1) << "with the advert gone the button answers again";
+}
+
 TEST_F(PointerEventsTest, ASliderJumpsToThePressAndFollowsTheDragAcrossItsWidth) {
     auto& volume = game.component<Slider>("Volume");
     script("+0 pointer down 590 160\n+0.02 pointer move 690 170\n+0.04 pointer move 2000 170\n"
