@@ -9,22 +9,13 @@
 #include "engine/animation/clip_reader.h"
 #include "engine/audio/sound_recipe.h"
 #include "engine/audio/synthesizer.h"
+#include "engine/core/plain_name.h"
 #include "engine/core/scene_file.h"
 #include "platform/content_error.h"
 
 namespace lurk {
 
 namespace {
-// Asset names become file names, so they are kept to plain characters.
-bool isPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 std::string assetLabel(const char* folder, const std::string& name) {
     return std::string(folder) + "/" + name + ".json";
 }

@@ -5,22 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/plain_name.h"
 #include "platform/content_error.h"
 
 namespace lurk {
-
-namespace {
-// Scene names become file names, so they are kept to plain characters.
-bool isPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == ' ';
-        if (!ok) return false;
-    }
-    return true;
-}
-}  // namespace
 
 void Scenes::readIndex(const std::filesystem::path& scenesFolder) {
     const std::filesystem::path file = scenesFolder / "index.json";
@@ -38,7 +26,7 @@ void Scenes::readIndex(const std::filesystem::path& scenesFolder) {
     std::vector<std::string> names;
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const auto& entry = doc["scenes"][i];
-        if (!entry.is_string() || !isPlainName(entry.get<std::string>())) {
+        if (!entry.is_string() || !isPlainName(entry.get<std::string>(), /*allowSpaces=*/true)) {
             throw ContentError(file.string() + ": scenes[" + std::to_string(i) +
                                "]: expected a scene name of letters, digits, spaces, '_' or '-', got " + entry.dump());
         }

@@ -5,22 +5,14 @@
 
 #include <imgui.h>
 
+#include "engine/core/plain_name.h"
+
 namespace lurk {
 
 namespace {
 
 // Latin with its accents, and the general punctuation (dashes, quotes, the ellipsis).
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0};
-
-// A font name comes from content: it may name a file of the folder, nothing more.
-bool isPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (const char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
 
 // The suffixes a family uses for a style: sans faces say Oblique, serif faces Italic.
 std::vector<std::string> suffixesOf(FontStyle style) {
