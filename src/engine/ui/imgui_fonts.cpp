@@ -52,7 +52,9 @@ std::filesystem::path ImGuiFonts::fileFor(const std::string& font, FontStyle sty
 }
 
 ImFont* ImGuiFonts::face(const std::string& font, FontStyle style, int size) {
-    const FaceKey key{fileFor(font, style), size};
+    auto file = files_.find({font, style});
+    if (file == files_.end()) file = files_.emplace(std::make_pair(font, style), fileFor(font, style)).first;
+    const FaceKey key{file->second, size};
     if (const auto found = faces_.find(key); found != faces_.end()) {
         if (found->second) return found->second;
     } else if (faces_.size() + wanted_.size() < kMaximumFaces) {

@@ -43,6 +43,9 @@ private:
 
     std::function<void(const std::string&)> report_;
     std::set<std::string> reported_;
+    // fileFor's answers: a face is looked up for every text drawn, every frame, and finding its
+    // file asks the file system.
+    std::map<std::pair<std::string, FontStyle>, std::filesystem::path> files_;
     std::map<FaceKey, ImFont*> faces_;
     std::set<FaceKey> wanted_;
 };
