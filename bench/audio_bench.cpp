@@ -26,7 +26,10 @@ SoundClip humClip() {
     SoundRecipe recipe;
     recipe.layers.push_back(SoundLayer{});  // a 440 Hz sine
     recipe.loop = true;
-    SoundClip clip{"Hum", 1.0f, synthesize(recipe, 1.0f)};
+    SoundClip clip;
+    clip.name = "Hum";
+    clip.length = 1.0f;
+    clip.synthesize = [recipe] { return synthesize(recipe, 1.0f); };
     return clip;
 }
 
@@ -94,7 +97,7 @@ void BM_SameAlCallsDirect(benchmark::State& state) {
     const SoundClip clip = humClip();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * 2), kRate);
+    alBufferData(buffer, AL_FORMAT_MONO16, clip.samples().data(), static_cast<ALsizei>(clip.samples().size() * 2), kRate);
     ALuint sources[kSources];
     alGenSources(kSources, sources);
     std::vector<vec3> places;

@@ -19,8 +19,21 @@ struct SoundClip {
 
     std::string name;
     float length = 0.0f;  // seconds at pitch 1
-    // 16-bit mono PCM at kSampleRate, made when the sound is loaded; empty is silence.
-    std::vector<int16_t> samples;
+    // Makes the samples of a sound with a recipe; set by the loader.
+    mutable std::function<std::vector<int16_t>()> synthesize;
+
+    // 16-bit mono PCM at kSampleRate, made the first time a player asks (a headless run never
+    // does) and kept for the run; empty is silence.
+    const std::vector<int16_t>& samples() const {
+        if (synthesize) {
+            samples_ = synthesize();
+            synthesize = nullptr;
+        }
+        return samples_;
+    }
+
+private:
+    mutable std::vector<int16_t> samples_;
 };
 
 // "sound:Name" (content/sounds/Name.json), an inline {"name", "length"}, or null for none.

@@ -232,7 +232,7 @@ void OpenAlAudio::mirrorSource(const AudioSource& source, Voice& voice, float dt
     if (restart) {
         alSourceStop(al);
         // The exact state has already run this frame's time: start where it stands.
-        const float length = static_cast<float>(voice.clip->samples.size()) / SoundClip::kSampleRate;
+        const float length = static_cast<float>(voice.clip->samples().size()) / SoundClip::kSampleRate;
         const float offset = source.loop && length > 0.0f ? std::fmod(source.playTime(), length) : source.playTime();
         if (offset >= length) return;  // its time is up already
         alSourcef(al, AL_SEC_OFFSET, offset);
@@ -334,12 +334,12 @@ void OpenAlAudio::freeSource(ALuint source) {
 }
 
 ALuint OpenAlAudio::bufferOf(const SoundClip* clip) {
-    if (!clip || clip->samples.empty()) return 0;
+    if (!clip || clip->samples().empty()) return 0;
     if (const auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, clip->samples.data(),
-                 static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), SoundClip::kSampleRate);
+    alBufferData(buffer, AL_FORMAT_MONO16, clip->samples().data(),
+                 static_cast<ALsizei>(clip->samples().size() * sizeof(int16_t)), SoundClip::kSampleRate);
     return buffers_.emplace(clip, buffer).first->second;
 }
 

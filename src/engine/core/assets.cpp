@@ -92,7 +92,8 @@ const SoundClip* Assets::sound(const std::string& name) {
     auto sound = std::make_unique<SoundClip>();
     sound->name = name;
     sound->length = doc["length"].get<float>();
-    // A file with only a length is silence; a recipe is made into samples now, once for the run.
+    // A file with only a length is silence; a recipe is checked now and made into samples when
+    // first played.
     if (doc.contains("generate")) {
         const std::string label = assetLabel("sounds", name);
         std::string problems;
@@ -109,13 +110,16 @@ const SoundClip* Assets::sound(const std::string& name) {
             problem_ = problems;
             return nullptr;
         }
-        sound->samples = synthesize(recipe, sound->length);
+        sound->synthesize = [recipe, length = sound->length] { return lurk::synthesize(recipe, length); };
     }
     return sounds_.emplace(name, std::move(sound)).first->second.get();
 }
 
 const SoundClip* Assets::inlineSound(const std::string& name, float length) {
-    inlineSounds_.push_back(std::make_unique<SoundClip>(SoundClip{name, length, {}}));
+    auto sound = std::make_unique<SoundClip>();
+    sound->name = name;
+    sound->length = length;
+    inlineSounds_.push_back(std::move(sound));
     return inlineSounds_.back().get();
 }
 

@@ -151,7 +151,7 @@ TEST_F(SoundFileTest, AFileWithOnlyALengthIsSilence) {
     const SoundClip* sound = assets.sound("Old");
     ASSERT_NE(sound, nullptr) << assets.problem();
     EXPECT_FLOAT_EQ(sound->length, 1.5f);
-    EXPECT_TRUE(sound->samples.empty());
+    EXPECT_TRUE(sound->samples().empty());
 }
 
 TEST_F(SoundFileTest, ABrokenRecipeNamesTheFileAndThePlace) {
@@ -172,9 +172,9 @@ TEST(ContentSoundsTest, EverySoundIsGeneratedAtItsLengthAndAudible) {
                              "HeartBeat", "JumpScare", "Whisper", "EnemyHit", "Ambience", "MenuClick"}) {
         const SoundClip* sound = assets.sound(name);
         ASSERT_NE(sound, nullptr) << assets.problem();
-        EXPECT_EQ(sound->samples.size(), static_cast<size_t>(std::lround(sound->length * SoundClip::kSampleRate)))
+        EXPECT_EQ(sound->samples().size(), static_cast<size_t>(std::lround(sound->length * SoundClip::kSampleRate)))
             << name;
-        EXPECT_GT(rms(sound->samples), 0.01) << name << " is all but silent";
+        EXPECT_GT(rms(sound->samples()), 0.01) << name << " is all but silent";
     }
 }
 
