@@ -22,7 +22,7 @@ protected:
     // Steps until the loading scene has gone, noting the bar's fill as each frame draws it.
     std::vector<float> barUntilSwitched() {
         std::vector<float> fills;
-        game.engine().addStageHook(FrameStage::Gui, [&](float) {
+        const Engine::StageHook noting = game.engine().addStageHook(FrameStage::Gui, [&](float) {
             if (inScene("LoadScene")) fills.push_back(game.component<Image>("Bar").fillAmount());
         });
         for (int i = 0; i < 1000 && inScene("LoadScene"); ++i) game.step(1);

@@ -85,9 +85,7 @@ OpenAlAudio::OpenAlAudio(Engine& engine, ALCdevice* device, ALCcontext* context,
     // Sounds played before the device opened are history, not news.
     recordsHeard_ = engine.audio().recordCount();
     std::weak_ptr<OpenAlAudio*> alive = alive_;
-    engine.addStageHook(FrameStage::Audio, [alive](float dt) {
-        if (auto self = alive.lock()) (*self)->mirror(dt);
-    });
+    mirroring_ = engine.addStageHook(FrameStage::Audio, [this](float dt) { mirror(dt); });
     engine.audio().setSourceRemovedListener([alive](const AudioSource& source) {
         if (auto self = alive.lock()) (*self)->forget(source);
     });

@@ -101,8 +101,9 @@ private:
     vec3 listenerPosition_{0.0f};
     vec3 listenerVelocity_{0.0f};
     bool listenerPlacedBefore_ = false;
-    // The engine's hooks hold this weakly, so they go quiet once this object is gone.
+    // The audio service's removal listener holds this weakly, so it goes quiet once this is gone.
     std::shared_ptr<OpenAlAudio*> alive_;
+    std::shared_ptr<const void> mirroring_;  // the audio stage hook; it goes with this backend
 };
 
 }  // namespace lurk

@@ -39,7 +39,7 @@ Engine::Engine(EngineOptions options)
     app_.allowUrl(ads_.settings().termsUrl);
     app_.allowUrl(ads_.settings().privacyUrl);
     // Advert events reach the game on the main thread, after the frame's GUI pass.
-    addStageHook(FrameStage::Gui, [this](float) { ads_.pump(time_.preciseUnscaledFrameTime()); });
+    adsPump_ = addStageHook(FrameStage::Gui, [this](float) { ads_.pump(time_.preciseUnscaledFrameTime()); });
     scene_ = std::make_unique<Scene>(*this, "", -1);
 }
 
@@ -166,13 +166,17 @@ void Engine::advanceSceneLoad() {
     loading_.reset();
 }
 
-void Engine::addStageHook(FrameStage stage, std::function<void(float)> hook) {
-    stageHooks_.emplace_back(stage, std::move(hook));
+Engine::StageHook Engine::addStageHook(FrameStage stage, std::function<void(float)> hook) {
+    StageHook handle = std::make_shared<int>(0);
+    stageHooks_.push_back({stage, handle, std::move(hook)});
+    return handle;
 }
 
 void Engine::runStage(FrameStage stage, float dt) {
-    for (const auto& [s, hook] : stageHooks_) {
-        if (s == stage) hook(dt);
+    std::erase_if(stageHooks_, [](const StageHookEntry& entry) { return entry.alive.expired(); });
+    // By index: a hook may add another, which runs from this stage's next pass on.
+    for (size_t i = 0, count = stageHooks_.size(); i < count; ++i) {
+        if (stageHooks_[i].stage == stage && !stageHooks_[i].alive.expired()) stageHooks_[i].hook(dt);
     }
 }
 

@@ -86,7 +86,10 @@ public:
     void step(double unscaledSeconds);
     void run(int frames, double unscaledSeconds);
 
-    void addStageHook(FrameStage stage, std::function<void(float)> hook);
+    // A hook into the frame at its stage. It runs for as long as the returned handle lives, so a
+    // hook never outlives what it calls.
+    using StageHook = std::shared_ptr<const void>;
+    [[nodiscard]] StageHook addStageHook(FrameStage stage, std::function<void(float)> hook);
     void sendApplicationFocus(bool focused);
     void sendApplicationPause(bool paused);
 
@@ -118,7 +121,13 @@ private:
     Navigation navigation_;  // before every scene: agents leave its crowd as they go
     SequenceScheduler sequences_;
     PointerEvents pointerEvents_;
-    std::vector<std::pair<FrameStage, std::function<void(float)>>> stageHooks_;
+    struct StageHookEntry {
+        FrameStage stage;
+        std::weak_ptr<const void> alive;
+        std::function<void(float)> hook;
+    };
+    std::vector<StageHookEntry> stageHooks_;
+    StageHook adsPump_;
     double physicsAccumulator_ = 0.0;
     std::unique_ptr<BackgroundSceneLoad> loading_;  // asked for, not yet switched to
     std::unique_ptr<Scene> scene_;  // last: it goes first, while the services still stand

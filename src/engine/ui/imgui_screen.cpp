@@ -56,7 +56,7 @@ ImGuiScreen::ImGuiScreen(Engine& engine, Window& window) : engine_(engine) {
     ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
     ImGui_ImplOpenGL3_Init("#version 330 core");
     fonts_ = std::make_unique<ImGuiFonts>([this](const std::string& line) { engine_.log().write(line); });
-    engine_.addStageHook(FrameStage::Gui, [this](float) { drawFrame(); });
+    drawing_ = engine_.addStageHook(FrameStage::Gui, [this](float) { drawFrame(); });
 }
 
 ImGuiScreen::~ImGuiScreen() {

@@ -19,8 +19,8 @@ class Window;
 
 class ImGuiScreen {
 public:
-    // Needs the window's GL context current; hooks itself into the engine's GUI stage, so it
-    // must live as long as the engine steps.
+    // Needs the window's GL context current; hooks itself into the engine's GUI stage for as
+    // long as it lives.
     ImGuiScreen(Engine& engine, Window& window);
     ~ImGuiScreen();
     ImGuiScreen(const ImGuiScreen&) = delete;
@@ -38,6 +38,7 @@ private:
 
     Engine& engine_;
     std::unique_ptr<ImGuiFonts> fonts_;
+    std::shared_ptr<const void> drawing_;  // the GUI stage hook; it goes with this screen
 };
 
 }  // namespace lurk

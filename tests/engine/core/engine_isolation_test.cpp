@@ -76,3 +76,23 @@ TEST(EngineIsolationTest, TwoEnginesSideBySideShareNoState) {
 
 }  // namespace
 }  // namespace lurk
+
+namespace lurk {
+namespace {
+
+TEST(EngineStageHookTest, AHookRunsAtItsStageForAsLongAsItsHandleLives) {
+    TestEngine game;
+    std::string heard;
+    Engine::StageHook audio = game.engine().addStageHook(FrameStage::Audio, [&](float) { heard += 'a'; });
+    {
+        const Engine::StageHook render = game.engine().addStageHook(FrameStage::Render, [&](float) { heard += 'r'; });
+        game.step(2);
+    }
+    game.step(1);
+    audio.reset();
+    game.step(1);
+    EXPECT_EQ(heard, "arara");  // audio before render in a frame; each hook gone with its handle
+}
+
+}  // namespace
+}  // namespace lurk
