@@ -23,6 +23,7 @@ public:
     float smoothedFrameTime() const { return static_cast<float>(smoothedFrameTime_); }
     float fixedStep() const { return fixedStep_; }
     void setFixedStep(float seconds);
+    static constexpr float kDefaultMaximumFrameTime = 0.333f;
     float maximumFrameTime() const { return maximumFrameTime_; }
 
     float sinceStart() const { return static_cast<float>(sinceStart_); }       // scaled
@@ -50,7 +51,7 @@ private:
     double realTime_ = 0.0;
     double levelLoadedAt_ = 0.0;
     float fixedStep_ = 0.02f;
-    float maximumFrameTime_ = 0.333f;
+    float maximumFrameTime_ = kDefaultMaximumFrameTime;
     float timeScale_ = 1.0f;
     bool inPhysicsTick_ = false;
     uint64_t frameCount_ = 0;

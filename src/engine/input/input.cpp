@@ -71,7 +71,7 @@ void Input::beginFrame(double realTime) {
         source_->poll(realTime, pending_);
     }
     current_ = pending_;
-    current_.buttons.insert(virtualButtons_.begin(), virtualButtons_.end());
+    refreshVirtualButtons();
 }
 
 void Input::setVirtualButton(const std::string& name, bool held) {

@@ -252,7 +252,7 @@ float SdlInput::axisValue(const std::vector<DeviceInput>& sources, double frameS
 void SdlInput::poll(double realTime, InputState& state) {
     // The time this poll's motion came in; the engine's frame-time cap holds here too.
     double frameSeconds = lastPoll_ < 0.0 ? kReferenceFrame : realTime - lastPoll_;
-    frameSeconds = std::clamp(frameSeconds, 1e-3, static_cast<double>(Time{}.maximumFrameTime()));
+    frameSeconds = std::clamp(frameSeconds, 1e-3, static_cast<double>(Time::kDefaultMaximumFrameTime));
     lastPoll_ = realTime;
 
     state.buttons.clear();
