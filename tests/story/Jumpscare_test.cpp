@@ -151,5 +151,18 @@ TEST(JumpscareTest, ThePlainScareFiresForAnyColliderAndGoesAfterTwoSeconds) {
     EXPECT_FALSE(story.exists("Scare"));
 }
 
+TEST(JumpscareTest, EachEntryOfThePlainScareStartsAScareAndTheFirstToEndRemovesIt) {
+    StoryFixture story;
+    story.enter("Crate", "Scare");
+    const double first = story.now();
+    story.leave("Crate");
+    story.game.runFor(0.98);
+    story.enter("Player", "Scare");
+    EXPECT_EQ(story.timesPlayed("Shriek"), 2);
+    while (story.now() - first < 2.0 - 1e-9) story.game.step(1);
+    EXPECT_FALSE(story.exists("Scare")) << "the first scare's end removes it, the second's with it";
+    EXPECT_FALSE(story.game.object("ScareFace").activeSelf());
+}
+
 }  // namespace
 }  // namespace lurk

@@ -70,6 +70,14 @@ TEST(TriggerBox2Test, ASpentCountOrAnotherTagRemovesTheTriggerWithoutEffect) {
     }
 }
 
+TEST(TriggerBox2Test, AnEmptySecondTagMatchesOnlyAnObjectWithNoTag) {
+    StoryFixture story;
+    story.game.object("Crate").setTag("");
+    story.enter("Crate", "Quiet");
+    EXPECT_TRUE(story.exists("Quiet")) << "an untagged object fires it, as the empty second tag says";
+    EXPECT_FALSE(story.game.object("Lamp").activeSelf());
+}
+
 TEST(TriggerBox2Test, OneEntryPlaysSendsCrossFadesSpawnsAndSwitches) {
     StoryFixture story;
     story.enter("Player", "Everything");  // the second tag
