@@ -91,7 +91,11 @@ void GameControll::onFrame() {
             dangerAmbient->setVolume(volume - 0.125f * time().frameTime());  // full to silent in 8 s
         }
     }
-    if (input().getButtonDown(inputs::Pause)) PauseGame();
+    if (input().getButtonDown(inputs::Pause) && !endPanelUp()) PauseGame();
+}
+
+void GameControll::onApplicationFocus(bool focused) {
+    if (!focused && !pause && !dying_ && !endPanelUp()) PauseGame();
 }
 
 void GameControll::PauseGame() {
@@ -150,6 +154,7 @@ void GameControll::Respawn() {
         if (player->cameraAnimation) player->cameraAnimation->play(player->cameraIdleAnimName);
     }
     if (enemy) enemy->RestartEnemyStats();
+    dying_ = false;
     setShown(gameControllPanel, true);
     ScreenFade(0);
 }
@@ -163,10 +168,12 @@ void GameControll::ScreenFade(int state) {
             if (fadeScreen) fadeScreen->play(fadeInAnimName);
             break;
         case 2:  // after an open catch
+            dying_ = true;
             log().trace("enemy", time().sinceLevelLoad(), "death sequence (3 s)");
             start(WaitKillAnim(3.0f));
             break;
         case 3:  // after a catch in a hide place
+            dying_ = true;
             log().trace("enemy", time().sinceLevelLoad(), "death sequence (4 s)");
             start(WaitKillAnim(4.0f));
             break;
@@ -260,6 +267,13 @@ void GameControll::showLifeCount() {
     Transform& screen = lifesCountScreen->transform();
     if (screen.childCount() == 0) return;
     if (auto* text = screen.child(0).object().getComponent<Text>()) text->text = std::to_string(lifeCount);
+}
+
+bool GameControll::endPanelUp() const {
+    for (const Ref<SceneObject>& panel : {gameNextLifePanel, gameOverPanel, gameWinPanel}) {
+        if (panel && panel->activeSelf()) return true;
+    }
+    return false;
 }
 
 void GameControll::setShown(const Ref<SceneObject>& object, bool shown) {

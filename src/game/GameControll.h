@@ -48,6 +48,8 @@ public:
     void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
+    // Losing the window's focus while playing pauses; regaining it leaves the pause menu up.
+    void onApplicationFocus(bool focused) override;
 
     void PauseGame();
     void GameOver();
@@ -71,7 +73,11 @@ private:
     Sequence WaitNextRestart();
 
     void showLifeCount();
+    // The next-life, game-over or win panel is up: "Pause" has nothing to pause.
+    bool endPanelUp() const;
     static void setShown(const Ref<SceneObject>& object, bool shown);
+
+    bool dying_ = false;  // from the death sequence's start to the next respawn
 };
 
 }  // namespace lurk

@@ -52,6 +52,9 @@ public:
     virtual ~InputSource() = default;
     // Brings `state` up to `realTime` (seconds of unscaled time since start).
     virtual void poll(double realTime, InputState& state) = 0;
+    // How a prompt names what works `button`: its first keyboard key ("E"), else its first
+    // binding ("Pad A"); empty when nothing is bound. By default, the desktop defaults' answer.
+    virtual std::string bindingLabel(const std::string& button) const;
 };
 
 // An axis that an on-screen control publishes; readers find it by name.
@@ -85,6 +88,8 @@ public:
     bool getKey(Key key) const;
     bool getKeyDown(Key key) const;
     bool getKeyUp(Key key) const;
+    // The source's label for a button (InputSource::bindingLabel); with no source, the default's.
+    std::string bindingLabel(const std::string& button) const;
     vec2 pointerPosition() const { return current_.pointer; }
     bool pointerHeld() const { return current_.pointerDown; }
     bool pointerWentDown() const { return current_.pointerDown && !previous_.pointerDown; }

@@ -3,7 +3,9 @@
 namespace lurk {
 
 void InteractCallEvent::describe(Describe<InteractCallEvent>& d) {
-    d.field("interactEvent", &InteractCallEvent::interactEvent).method("InteractCall", &InteractCallEvent::InteractCall);
+    d.field("interactEvent", &InteractCallEvent::interactEvent)
+        .field("prompt", &InteractCallEvent::prompt)
+        .method("InteractCall", &InteractCallEvent::InteractCall);
 }
 
 }  // namespace lurk

@@ -1,7 +1,7 @@
 #include "story/JumpscareFlash.h"
 
 #include "game/LevelTrace.h"
-#include "platform/time.h"
+#include "story/LaterFrameWait.h"
 
 namespace lurk {
 
@@ -27,16 +27,10 @@ void JumpscareFlash::onDisable() {
 }
 
 Sequence JumpscareFlash::flash(float lead, float length) {
-    co_await start(waitIntoLaterFrame(lead));
+    co_await start(waitIntoLaterFrame(time(), lead));
     flashOn();
-    co_await start(waitIntoLaterFrame(length));
+    co_await start(waitIntoLaterFrame(time(), length));
     flashOff();
-}
-
-Sequence JumpscareFlash::waitIntoLaterFrame(float secondsToWait) {
-    const uint64_t startFrame = time().frameCount();
-    co_await seconds(secondsToWait);
-    if (time().frameCount() == startFrame) co_await nextFrame();
 }
 
 }  // namespace lurk

@@ -41,7 +41,6 @@ protected:
     Sequence flash(float lead, float length);
 
 private:
-    Sequence waitIntoLaterFrame(float seconds);
     bool showing_ = false;
 };
 

@@ -21,6 +21,7 @@ void Door::describe(Describe<Door>& d) {
         .field("unlockSound", &Door::unlockSound)
         .field("keyID", &Door::keyID)
         .field("locksCount", &Door::locksCount)
+        .field("onUnlock", &Door::onUnlock)
         .method("InteractDoor", &Door::InteractDoor)
         .method("UnlockDoor", &Door::UnlockDoor)
         .method("UpdateState", &Door::UpdateState)
@@ -59,8 +60,10 @@ void Door::InteractDoor(int sideID) {
 
 void Door::UnlockDoor() {
     playAtDoor(unlockSound);
+    const bool wasLocked = locked;
     locked = false;
     traceLevel(*this, transform().path() + " unlocked");
+    if (wasLocked) onUnlock.invoke();  // a second call undoes nothing
 }
 
 void Door::UpdateState() {

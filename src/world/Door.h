@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/action_list.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -26,6 +27,7 @@ public:
     int keyID = 0;       // content
     int state = 0;
     int locksCount = 0;  // content: the Locks still holding the door
+    ActionList onUnlock;  // content: fired when the key lock is undone (not when a save restores it)
 
     void onCreate() override;
 

@@ -15,6 +15,8 @@ void Lock::describe(Describe<Lock>& d) {
         .field("playItemAnim", &Lock::playItemAnim)
         .field("itemAnimation", &Lock::itemAnimation)
         .field("unlockSound", &Lock::unlockSound)
+        .field("useText", &Lock::useText)
+        .field("onUnlock", &Lock::onUnlock)
         .method("UnlockLock", &Lock::UnlockLock)
         .method("UnlockEvent", &Lock::UnlockEvent)
         .method("LoadState", &Lock::LoadState);
@@ -34,6 +36,7 @@ void Lock::UnlockLock() {
     traceLevel(*this, transform().path() + " opened");
     audio().playClipAtPoint(unlockSound, transform().position());
     UnlockEvent();
+    onUnlock.invoke();
 }
 
 void Lock::UnlockEvent() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/action_list.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -26,6 +27,8 @@ public:
     bool playItemAnim = false;      // content
     std::string itemAnimation;      // content: the hand clip
     const SoundClip* unlockSound = nullptr;
+    std::string useText = "Unlock";  // content: the probe's prompt while the right item is in hand
+    ActionList onUnlock;             // content: fired when the lock opens (not when a save restores it)
 
     void onCreate() override;
 

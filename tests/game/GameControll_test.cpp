@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "enemy/Enemy.h"
 #include "game/GameControll.h"
 #include "platform/ads.h"
@@ -14,7 +16,7 @@ namespace {
 
 // The horror level's course of play, on a fixture level with two lives; frames of 0.02 s.
 class GameControllTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override { load(); }
 
     void load(int lives = 2) {
@@ -274,6 +276,80 @@ TEST_F(GameControllTest, DangerAmbienceRisesInTwoSecondsFallsInEightAndHoldsWhil
     controller().PauseGame();
     game.runFor(5.0);
     EXPECT_FLOAT_EQ(ambience.volume(), 0.0f);
+}
+
+// How each end panel comes up in play.
+struct EndPanelCase {
+    const char* name;
+    const char* panel;
+    int lives;
+    std::function<void(GameControllTest&)> reach;
+};
+
+void PrintTo(const EndPanelCase& c, std::ostream* out) { *out << c.name; }
+
+class GameControllEndPanelTest : public GameControllTest, public ::testing::WithParamInterface<EndPanelCase> {};
+
+TEST_P(GameControllEndPanelTest, NeitherPauseNorLosingFocusOpensThePauseMenuUnderIt) {
+    load(GetParam().lives);
+    playIntro();
+    GetParam().reach(*this);
+    ASSERT_TRUE(panel(GetParam().panel).activeSelf());
+
+    const double now = game.engine().time().preciseRealTime();
+    game.script(std::to_string(now + 0.02) + " press Pause\n");
+    game.step(2);
+    game.engine().sendApplicationFocus(false);
+    game.step(1);
+    EXPECT_FALSE(controller().pause);
+    EXPECT_FALSE(panel("Pause").activeSelf());
+    EXPECT_FLOAT_EQ(game.engine().time().timeScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, GameControllEndPanelTest,
+    ::testing::Values(
+        EndPanelCase{"NextLife", "NextLife", 2,
+                     [](GameControllTest& t) {
+                         t.controller().ScreenFade(2);
+                         t.game.runFor(3.0 + 1.5 + 3.0);
+                     }},
+        EndPanelCase{"GameOver", "GameOver", 1,
+                     [](GameControllTest& t) {
+                         t.controller().ScreenFade(2);
+                         t.game.runFor(3.0 + 1.5);
+                     }},
+        EndPanelCase{"Win", "Win", 2, [](GameControllTest& t) { t.controller().GameWin(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameControllTest, LosingFocusWhilePlayingPausesOnceAndRegainingItDoesNotResume) {
+    playIntro();
+    game.engine().sendApplicationFocus(false);
+    EXPECT_TRUE(controller().pause);
+    EXPECT_TRUE(panel("Pause").activeSelf());
+    EXPECT_FLOAT_EQ(game.engine().time().timeScale(), 0.0f);
+
+    game.engine().sendApplicationFocus(false);  // lost again: still paused, not toggled back
+    game.engine().sendApplicationFocus(true);
+    game.step(1);
+    EXPECT_TRUE(controller().pause);
+    EXPECT_TRUE(panel("Pause").activeSelf());
+    EXPECT_FLOAT_EQ(game.engine().time().timeScale(), 0.0f);
+}
+
+TEST_F(GameControllTest, LosingFocusDuringTheDeathSequenceLeavesItRunning) {
+    playIntro();
+    controller().ScreenFade(2);
+    game.engine().sendApplicationFocus(false);
+    EXPECT_FALSE(controller().pause);
+    game.runFor(3.0);
+    EXPECT_TRUE(clips("Canvas/Fade").isPlaying("FadeIn"));
+
+    game.runFor(1.5 + 3.0);
+    panel("NextLife").setActive(false);  // its button: the panel goes and the player respawns
+    controller().Respawn();
+    game.engine().sendApplicationFocus(false);
+    EXPECT_TRUE(controller().pause);
 }
 
 TEST_F(GameControllTest, SwitchingTheControllerOffEndsItsWaits) {

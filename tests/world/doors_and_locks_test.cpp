@@ -17,7 +17,8 @@ const std::string kDoor = R"(
         "openNameA": "OpenA", "openNameB": "OpenB", "closeNameA": "CloseA", "closeNameB": "CloseB",
         "tryOpenName": "Try",
         "openSound": { "name": "OpenSound", "length": 1 }, "closeSound": { "name": "CloseSound", "length": 1 },
-        "tryOpenSound": { "name": "TrySound", "length": 1 }, "unlockSound": { "name": "UnlockSound", "length": 1 } },
+        "tryOpenSound": { "name": "TrySound", "length": 1 }, "unlockSound": { "name": "UnlockSound", "length": 1 },
+        "onUnlock": [ { "target": "@DoorUnlocked", "call": "SetActive", "arg": true } ] },
       { "type": "ClipPlayer", "clips": [ { "name": "OpenA", "length": 0.5 }, { "name": "OpenB", "length": 0.5 },
           { "name": "CloseA", "length": 0.5 }, { "name": "CloseB", "length": 0.5 }, { "name": "Try", "length": 0.5 } ] },
       { "type": "PhysicsBody", "isKinematic": true } ],
@@ -27,7 +28,8 @@ const std::string kDoor = R"(
       { "name": "SideB", "tag": "Use", "position": [0, 0, 0.06],
         "components": [ { "type": "BoxCollider", "size": [1, 2, 0.05] }, { "type": "DoorSiders", "doorSideID": 1, "genDoor": "@Door" } ] } ] },
   { "name": "Key", "position": [5, 0, 0], "components": [ { "type": "Item", "itemID": 1 } ] },
-  { "name": "Bar", "position": [6, 0, 0], "components": [ { "type": "Item", "itemID": 2 } ] })";
+  { "name": "Bar", "position": [6, 0, 0], "components": [ { "type": "Item", "itemID": 2 } ] },
+  { "name": "DoorUnlocked", "active": false }, { "name": "LockOpened", "active": false })";
 
 class DoorTest : public ::testing::Test {
 protected:
@@ -96,7 +98,8 @@ const std::string kLock = kDoor + R"(,
     "components": [ { "type": "BoxCollider", "size": [0.3, 0.3, 0.3] }, { "type": "PhysicsBody", "isKinematic": true },
                     { "type": "Lock", "door": "@Door", "needItem": 2, "removeAfterOpen": true,
                       "unlockAnim": "Fall", "playItemAnim": true, "itemAnimation": "Turn",
-                      "unlockSound": { "name": "LockSound", "length": 1 } },
+                      "unlockSound": { "name": "LockSound", "length": 1 },
+                      "onUnlock": [ { "target": "@LockOpened", "call": "SetActive", "arg": true } ] },
                     { "type": "ClipPlayer", "clips": [ { "name": "Fall", "length": 1 } ] } ] })";
 
 class LockTest : public DoorTest {
@@ -106,6 +109,7 @@ protected:
         door().locksCount = 1;
     }
     Lock& lock() { return bench.game.component<Lock>("Lock"); }
+    bool fired(const char* flag) { return bench.game.object(flag).activeSelf(); }
 };
 
 TEST_F(LockTest, ADoorHeldByALockTriesThenOpensOnceItsLastLockOpens) {
@@ -165,6 +169,19 @@ TEST_F(LockTest, RestoredStateReappliesWithoutSoundsOrCounting) {
     EXPECT_FALSE(bench.game.component<PhysicsBody>("Lock").isKinematic);
     EXPECT_FALSE(bench.game.component<PhysicsBody>("Door").isKinematic);
     EXPECT_TRUE(clips().isPlaying("OpenB"));
+    EXPECT_FALSE(fired("LockOpened"));
+    EXPECT_FALSE(fired("DoorUnlocked"));
+}
+
+TEST_F(LockTest, OpeningTheLockAndUndoingTheKeyLockFireTheirUnlockEvents) {
+    hold("Bar", 2);
+    bench.press();
+    EXPECT_TRUE(fired("LockOpened"));
+    EXPECT_FALSE(fired("DoorUnlocked"));
+
+    door().locked = true;
+    door().UnlockDoor();  // as the player's key or the enemy does
+    EXPECT_TRUE(fired("DoorUnlocked"));
 }
 
 }  // namespace

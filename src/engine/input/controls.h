@@ -56,6 +56,9 @@ struct ControlMap {
 // Every input name the game reads, with its desktop defaults.
 const ControlMap& defaultControls();
 
+// What InputSource::bindingLabel answers for `map`: "E", "1" for Digit1, "Mouse Left", "Pad A".
+std::string bindingLabel(const ControlMap& map, const std::string& button);
+
 // The defaults with the lists that `text` gives in their place. Every entry that cannot be used
 // (not JSON, an unknown name or input, an axis input for a button) adds a line to `problems`
 // naming `label` and the entry; the name keeps its defaults.

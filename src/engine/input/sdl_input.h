@@ -38,6 +38,7 @@ public:
     // Takes one event; events that are not input are ignored.
     void handle(const SDL_Event& event);
     void poll(double realTime, InputState& state) override;
+    std::string bindingLabel(const std::string& button) const override { return lurk::bindingLabel(controls_, button); }
 
     // Pointer lock and visibility as the game asked for them; SDL is told only on a change.
     void applyCursor(CursorLock lock, bool visible);
