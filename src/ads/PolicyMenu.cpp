@@ -27,7 +27,9 @@ void PolicyMenu::onFirstFrame() {
     // when the user gives it.
     const AdsSettings& settings = ads().settings();
     ads().openConsentDialog(settings.termsUrl, settings.privacyUrl,
-                            [&ads = ads(), &log = log(), &prefs = prefs(), key = policyKey] { accept(ads, log, prefs, key); });
+                            [&ads = ads(), &log = log(), &prefs = prefs(), key = policyKey] {
+                                accept(ads, log, prefs, key);
+                            });
 }
 
 void PolicyMenu::onMenuClosed() { accept(ads(), log(), prefs(), policyKey); }

@@ -59,7 +59,9 @@ void Enemy::onCreate() {
 
 void Enemy::checkContent(std::vector<std::string>& problems) const {
     if (!player) problems.push_back("Enemy.player: not set; the enemy cannot see, chase or catch the player");
-    if (!head) problems.push_back("Enemy.head: not set; the enemy has no view to see the player with and opens no doors");
+    if (!head) {
+        problems.push_back("Enemy.head: not set; the enemy has no view to see the player with and opens no doors");
+    }
     if (wayPoints.size() < 2) problems.push_back("Enemy.wayPoints: needs at least two way points (the first is never chosen)");
 }
 

@@ -16,7 +16,8 @@ void EnemyCall::CallEnemy() {
         enemy->CallEnemy(transform().position());
     } else if (!toldNoEnemy_) {
         toldNoEnemy_ = true;
-        log().write("EnemyCall on " + transform().path() + ": no enemy to call (no active object tagged \"Enemy\" with an Enemy)");
+        log().write("EnemyCall on " + transform().path() +
+                    ": no enemy to call (no active object tagged \"Enemy\" with an Enemy)");
     }
 }
 

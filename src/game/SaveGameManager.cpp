@@ -145,7 +145,7 @@ bool SaveGameManager::restore(const xml::Document& document, std::string& proble
         return false;
     }
     if (lives < 1) {
-        // A continued game with no life left would end at the first catch it never showed.
+        // A continued game starts with a life to play: the death sequence counts down from one.
         log().write("Save file " + path + ": \"lifes\" is " + std::to_string(lives) + "; taken as 1");
         lives = 1;
     }

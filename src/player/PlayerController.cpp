@@ -88,12 +88,15 @@ void PlayerController::onCreate() {
     moveSpeed = walkSpeed;
     showStanding(true);
     if (imageExitHidePlace) imageExitHidePlace->setEnabled(false);
-    if (!cameraTransform) log().write("PlayerController on " + transform().path() + ": no cameraTransform; the view cannot look up or down");
+    if (!cameraTransform) {
+        log().write("PlayerController on " + transform().path() + ": no cameraTransform; the view cannot look up or down");
+    }
 }
 
 void PlayerController::checkContent(std::vector<std::string>& problems) const {
     if (!cameraTransform) {
-        problems.push_back("PlayerController.cameraTransform: not set; the view cannot look up or down, nor the enemy turn it to its face");
+        problems.push_back(
+            "PlayerController.cameraTransform: not set; the view cannot look up or down, nor the enemy turn it to its face");
     }
 }
 
