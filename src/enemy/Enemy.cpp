@@ -53,9 +53,15 @@ void Enemy::onCreate() {
     if (agent) agent->setSpeed(walkSpeed);
     lastSawPoint = vec3(0.0f);
     wpID = -1;
+    if (!player) log().write("Enemy on " + transform().path() + ": no player; it cannot see, chase or catch him");
+    if (!head) log().write("Enemy on " + transform().path() + ": no head; it cannot see the player or open doors");
 }
 
 void Enemy::checkContent(std::vector<std::string>& problems) const {
+    if (!player) problems.push_back("Enemy.player: not set; the enemy cannot see, chase or catch the player");
+    if (!head) {
+        problems.push_back("Enemy.head: not set; the enemy has no view to see the player with and opens no doors");
+    }
     if (wayPoints.size() < 2) problems.push_back("Enemy.wayPoints: needs at least two way points (the first is never chosen)");
 }
 

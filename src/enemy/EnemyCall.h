@@ -11,10 +11,16 @@ class Enemy;
 class EnemyCall : public Component {
 public:
     static void describe(Describe<EnemyCall>& d);
-    Ref<Enemy> enemy;  // the object tagged "Enemy", found at creation
+    // The object tagged "Enemy": sought at creation, and again at a call while there is none (the
+    // level keeps the enemy switched off until the player's first respawn).
+    Ref<Enemy> enemy;
 
     void onCreate() override;
     void CallEnemy();
+
+private:
+    void findEnemy();
+    bool toldNoEnemy_ = false;
 };
 
 }  // namespace lurk

@@ -35,13 +35,27 @@ void HidePlace::describe(Describe<HidePlace>& d) {
         .method("ExitHidePlace", &HidePlace::ExitHidePlace);
 }
 
+namespace {
+bool hasLookLimits(const HidePlace& place) {
+    return place.clampCameraX != vec2(0.0f) || place.clampCameraY != vec2(0.0f);
+}
+}  // namespace
+
 void HidePlace::onCreate() {
     if (SceneObject* tagged = scene().findWithTag("Player")) player = tagged->getComponent<PlayerController>();
     if (!enemyPosition) log().write("HidePlace on " + transform().path() + ": no enemyPosition; the enemy cannot come to it");
+    if (!hasLookLimits(*this)) {
+        log().write("HidePlace on " + transform().path() + ": no look limits; the player cannot look around in it");
+    }
 }
 
 void HidePlace::checkContent(std::vector<std::string>& problems) const {
     if (!enemyPosition) problems.push_back("HidePlace.enemyPosition: not set; the enemy cannot come to this hide place");
+    if (!hasLookLimits(*this)) {
+        problems.push_back(
+            "HidePlace.clampCameraX: no look limits (clampCameraX and clampCameraY are both [0, 0]); "
+            "the player cannot look around while hidden");
+    }
 }
 
 void HidePlace::Interact() {

@@ -1,6 +1,7 @@
 #include "game/MainMenu.h"
 
 #include "game/PreferenceKeys.h"
+#include "game/SaveGameManager.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -54,9 +55,14 @@ void MainMenu::RestoreSettings() {
     }
     write(prefs(), keys::Volume, volume);
 
-    if (has(prefs(), keys::HasSaveGame) && read(prefs(), keys::HasSaveGame) == 1 && continueButton) {
-        continueButton->interactable = true;
-    }
+    if (continueButton && canContinue()) continueButton->interactable = true;
+}
+
+bool MainMenu::canContinue() const {
+    if (has(prefs(), keys::HasSaveGame)) return read(prefs(), keys::HasSaveGame) == 1;
+    // No word either way: the preferences were lost (a damaged file is set aside and the store
+    // starts empty) or never held it. A save file that loads still offers its game.
+    return SaveGameManager::offersAGame(SaveGameManager::pathIn(app().dataDirectory()));
 }
 
 void MainMenu::StartGame(int state) {

@@ -32,6 +32,8 @@ public:
     void QuitGame();
 
 private:
+    // "HasSaveGame" decides; with none stored, whether the save file would load.
+    bool canContinue() const;
     Sequence startSequence(int loadGame);
 };
 

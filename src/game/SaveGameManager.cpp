@@ -32,9 +32,24 @@ void SaveGameManager::describe(Describe<SaveGameManager>& d) {
 
 void SaveGameManager::onCreate() {
     gameControll = object().getComponent<GameControll>();
+    path = pathIn(app().dataDirectory());
+}
+
+std::string SaveGameManager::pathIn(const std::filesystem::path& dataDirectory) {
     // An engine with no data directory keeps nothing on disk, so it has no save file either.
-    const std::filesystem::path& directory = app().dataDirectory();
-    path = directory.empty() ? std::string() : directory.string() + "/save.xml";
+    return dataDirectory.empty() ? std::string() : dataDirectory.string() + "/save.xml";
+}
+
+bool SaveGameManager::offersAGame(const std::string& path) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) return false;
+    xml::Document document;
+    if (!document.load_file(path.c_str())) return false;
+    for (xml::Node child = document.child("gen").first_child(); child; child = child.next_sibling()) {
+        int lives = 0;
+        if (isSaveName(child.name(), "lifes")) return parseSaveInt(child.child_value(), lives);
+    }
+    return false;
 }
 
 void SaveGameManager::onFirstFrame() {
@@ -128,6 +143,11 @@ bool SaveGameManager::restore(const xml::Document& document, std::string& proble
     if (!lifes || !parseSaveInt(lifes.child_value(), lives)) {
         problem = lifes ? "\"lifes\" is not a whole number" : "no \"lifes\"";
         return false;
+    }
+    if (lives < 1) {
+        // A continued game starts with a life to play: the death sequence counts down from one.
+        log().write("Save file " + path + ": \"lifes\" is " + std::to_string(lives) + "; taken as 1");
+        lives = 1;
     }
     if (gameControll) gameControll->lifeCount = lives;
     log().write(std::to_string(lives));

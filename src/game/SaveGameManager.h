@@ -13,6 +13,7 @@
 // was restored before stays, the rest of the level stays as placed, and the file is left as it
 // is. A save replaces the file atomically, so the earlier save survives a crash or a full disk.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ public:
 
     // Called by each ObjectSaveID as it is created.
     void add(ObjectSaveID& saved);
+
+    // The save file of a data directory; empty for none (nothing is kept on disk).
+    static std::string pathIn(const std::filesystem::path& dataDirectory);
+    // Whether the file at `path` would start a continued game: it reads as XML with the root
+    // "gen" and a whole number of "lifes".
+    static bool offersAGame(const std::string& path);
 
 private:
     // False, with the reason in the log, when there is no file or it is damaged.

@@ -89,8 +89,9 @@ struct LookAtWeights {
     float body = 0.0f;
     float head = 1.0f;
     float eyes = 0.0f;
-    // 0 lets the head turn all the way; 1 holds it; between, it turns at most (1 - clamp) × 180°
-    // from where the animation points it.
+    // How far from the body's forward (the animator's object's) the head may end up pointing:
+    // 180° - 90° × clamp, so 0 lets it look anywhere, 0.5 within 135° and 1 within 90°, about as
+    // far as a neck turns. A point outside is looked towards as far as that allows.
     float clamp = 0.5f;
 };
 

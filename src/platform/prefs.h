@@ -6,6 +6,7 @@
 // replaces it, and the store starts empty. The file format is described in engine/prefs/prefs.cpp.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -36,6 +37,9 @@ public:
     // then as it was. A store with no file has nowhere to write: save() returns true.
     bool save();
     bool hasUnsavedChanges() const { return dirty_; }
+    // Told why, once, when saves start to fail (a read-only folder, a full disk); told again only
+    // after a save has succeeded. Saving goes on being tried.
+    void setSaveFailureReport(std::function<void(const std::string&)> report) { saveFailureReport_ = std::move(report); }
 
     const std::filesystem::path& file() const { return file_; }
     // Empty when the file was read or absent; otherwise why it was set aside.
@@ -50,6 +54,9 @@ private:
     // The damaged file could not be moved aside when it was read; save() must move it before
     // writing over it (and fails if it still cannot).
     bool damagedInPlace_ = false;
+    std::function<void(const std::string&)> saveFailureReport_;
+    bool saveFailing_ = false;
+    bool saveFailed();
 };
 
 }  // namespace lurk

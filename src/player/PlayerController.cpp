@@ -1,11 +1,13 @@
 #include "player/PlayerController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "enemy/Enemy.h"
 #include "enemy/HidePlace.h"
 #include "game/GameControll.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -36,6 +38,16 @@ bool holdWithin(float& accumulated, const vec2& limits, Snap snap) {
     }
     return false;
 }
+
+// How far the camera looks up from its body's level, degrees (negative: down).
+float viewPitch(const Transform& camera) {
+    const float up = std::clamp((camera.localRotation() * kForward).y, -1.0f, 1.0f);
+    return glm::degrees(std::asin(up));
+}
+
+// A heading (degrees) taken on the turn nearest `centre`, so that limits around a heading near
+// 0 or 360 compare with it on their own side of the circle.
+float headingNear(float heading, float centre) { return centre + wrapDegrees(heading - centre + 180.0f) - 180.0f; }
 }  // namespace
 
 void PlayerController::describe(Describe<PlayerController>& d) {
@@ -48,6 +60,7 @@ void PlayerController::describe(Describe<PlayerController>& d) {
         .field("cameraHitAnimName", &PlayerController::cameraHitAnimName)
         .field("cameraIdleAnimName", &PlayerController::cameraIdleAnimName)
         .field("cameraMoveAnimName", &PlayerController::cameraMoveAnimName)
+        .field("lerpSpeed", &PlayerController::lerpSpeed)
         .field("normalHeight", &PlayerController::normalHeight)
         .field("crouchHeight", &PlayerController::crouchHeight)
         .field("cameraNormalOffset", &PlayerController::cameraNormalOffset)
@@ -75,6 +88,16 @@ void PlayerController::onCreate() {
     moveSpeed = walkSpeed;
     showStanding(true);
     if (imageExitHidePlace) imageExitHidePlace->setEnabled(false);
+    if (!cameraTransform) {
+        log().write("PlayerController on " + transform().path() + ": no cameraTransform; the view cannot look up or down");
+    }
+}
+
+void PlayerController::checkContent(std::vector<std::string>& problems) const {
+    if (!cameraTransform) {
+        problems.push_back(
+            "PlayerController.cameraTransform: not set; the view cannot look up or down, nor the enemy turn it to its face");
+    }
 }
 
 void PlayerController::onFrame() {
@@ -91,6 +114,10 @@ void PlayerController::look() {
     const float dt = time().frameTime();
     float yawStep = input().getAxis(inputs::MouseX) * (mouseSensetivity * 2.0f) * dt;
     float pitchStep = input().getAxis(inputs::MouseY) * (mouseSensetivity * 2.0f) * dt;
+    // The limits hold the view's actual angles: a hide place, a catch or a respawn turns the body
+    // or the camera without a look step, and the view must not jump to a limit for it.
+    if (cameraTransform) clampX = viewPitch(*cameraTransform);
+    if (clampByY) clampY = headingNear(transform().eulerAngles().y, (clampYaxis.x + clampYaxis.y) * 0.5f);
     clampX += pitchStep;
     clampY += yawStep;
 
@@ -106,7 +133,7 @@ void PlayerController::look() {
         angles.y = degrees;
         transform().setEulerAngles(angles);
     };
-    if (holdWithin(clampX, clampXaxis, [&](bool atUpper) { setCameraPitch(atUpper ? clampXaxis.x : clampXaxis.y); })) {
+    if (holdWithin(clampX, clampXaxis, [&](bool atUpper) { setCameraPitch(-(atUpper ? clampXaxis.y : clampXaxis.x)); })) {
         pitchStep = 0.0f;
     }
     if (clampByY && holdWithin(clampY, clampYaxis, [&](bool atUpper) { setBodyYaw(atUpper ? clampYaxis.y : clampYaxis.x); })) {

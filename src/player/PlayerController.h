@@ -37,13 +37,13 @@ public:
     bool playerMoving = false;
     float mouseSensetivity = 50.0f;     // from "Sensitivity"
     Ref<Transform> cameraTransform;     // content: the camera, a child of the body
-    float clampX = 0.0f;                // accumulated pitch, positive up
-    float clampY = 0.0f;                // accumulated yaw
+    float clampX = 0.0f;                // the view's pitch, positive up: the camera's, taken at each look step
+    float clampY = 0.0f;                // the view's yaw: the body's heading while clampByY
     Ref<ClipPlayer> cameraAnimation;    // content: the camera's bob and hit clips
     std::string cameraHitAnimName;      // content
     std::string cameraIdleAnimName;     // content
     std::string cameraMoveAnimName;     // content
-    float lerpSpeed = 10.0f;
+    float lerpSpeed = 10.0f;            // content: rate of the crouch height and camera height easing
     float normalHeight = 1.8f;          // content
     float crouchHeight = 1.0f;          // content
     float cameraNormalOffset = 0.7f;    // content
@@ -65,6 +65,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
+    void checkContent(std::vector<std::string>& problems) const override;
 
     void Hide(int state);
     void CatchPlayer(int state, const std::string& camHitName = "");

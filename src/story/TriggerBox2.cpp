@@ -23,7 +23,7 @@ void TriggerBox2::describe(Describe<TriggerBox2>& d) {
         .field("sendMessage", &TriggerBox2::sendMessage)
         .field("showText", &TriggerBox2::showText)
         .field("spawnGameobject", &TriggerBox2::spawnGameobject)
-        .field("spawnPosition", &TriggerBox2::spawnPosition)
+        .property("spawnPosition", &TriggerBox2::setSpawnPosition)
         .field("targetgameObject", &TriggerBox2::targetgameObject)
         .field("textColor", &TriggerBox2::textColor)
         .field("textFont", &TriggerBox2::textFont)
@@ -44,7 +44,13 @@ void TriggerBox2::onCreate() {
     style.normal.textColor = textColor;
     style.fontStyle = textFontStyle;
     style.font = textFont;
+    if (!spawnPositionGiven_) spawnPosition = transform().position() + kForward;
     logContentProblems(*this);
+}
+
+void TriggerBox2::setSpawnPosition(const vec3& position) {
+    spawnPosition = position;
+    spawnPositionGiven_ = true;
 }
 
 void TriggerBox2::onTriggerEnter(Collider& other) {
@@ -63,7 +69,7 @@ void TriggerBox2::onTriggerEnter(Collider& other) {
     }
     if (showText != kNoSubtitle) {
         gotext = true;
-        traceLevel(*this, "subtitle: " + showText);
+        subtitleTraced_ = false;
         start("textCount", textCount());
     }
     if (!sendMessage.empty() && messageTarget) messageTarget->sendMessage(sendMessage);
@@ -75,7 +81,12 @@ void TriggerBox2::onTriggerEnter(Collider& other) {
 }
 
 void TriggerBox2::onGui() {
-    if (gotext) gui().label(subtitleRect(gui().screenWidth(), gui().screenHeight()), showText, style);
+    if (!gotext) return;
+    gui().label(subtitleRect(gui().screenWidth(), gui().screenHeight()), showText, style);
+    if (!subtitleTraced_) {
+        subtitleTraced_ = true;  // the trace tells what was drawn, once a firing
+        traceLevel(*this, "subtitle: " + showText);
+    }
 }
 
 GuiRect TriggerBox2::subtitleRect(float screenWidth, float screenHeight) {
@@ -94,7 +105,11 @@ void TriggerBox2::checkContent(std::vector<std::string>& problems) const {
 }
 
 Sequence TriggerBox2::textCount() {
+    // An entry fires in a physics tick, before the frame's GUI pass; a wait that ends in the same
+    // frame (textTime 0) would hide the subtitle before it is ever drawn.
+    const uint64_t firedInFrame = time().frameCount();
     co_await seconds(textTime);
+    if (time().frameCount() == firedInFrame) co_await nextFrame();
     gotext = false;
 }
 

@@ -32,14 +32,16 @@ public:
     std::string sendMessage;
     std::string showText = kNoSubtitle;
     const ObjectTemplate* spawnGameobject = nullptr;
-    vec3 spawnPosition{0.0f};  // scene content; set while editing, never at play
+    // Where the copy goes; when the scene does not give it, the trigger's position plus one unit
+    // along +Z, set at creation.
+    vec3 spawnPosition{0.0f};
     GuiStyle style;            // built on creation from the four text fields
     Ref<SceneObject> targetgameObject;
     vec4 textColor{1.0f};
     std::string textFont;  // a font name; empty: the default font
     FontStyle textFontStyle = FontStyle::Normal;
     int textSize = 18;
-    float textTime = 0.0f;
+    float textTime = 0.0f;  // seconds of game time; the subtitle shows for at least one frame
     std::string triggerByTag1 = "Player";
     std::string triggerByTag2;
     int triggerCount = 1;
@@ -55,8 +57,12 @@ public:
     // centred across, its top 100 pixels above the bottom.
     static GuiRect subtitleRect(float screenWidth, float screenHeight);
 
+    void setSpawnPosition(const vec3& position);  // the scene's spawnPosition
+
 private:
     Sequence textCount();
+    bool spawnPositionGiven_ = false;
+    bool subtitleTraced_ = true;  // the level trace has told of the subtitle now showing
 };
 
 }  // namespace lurk

@@ -50,14 +50,21 @@ TEST(PolicyMenuTest, ClosingTheDialogConsentsLogsAndStoresTheAcceptanceForNextTi
     EXPECT_EQ(game.engine().ads().count("consent dialog"), 1);
 }
 
-TEST(PolicyMenuTest, ADialogClosedAfterItsMenuIsGoneRecordsNothing) {
+TEST(PolicyMenuTest, TheAnswerIsKeptWhenTheMenusSceneHasGoneBeforeTheUserGivesIt) {
     TestEngine game;
     game.loadText(kMenuScene);
     game.step(1);
     game.loadText(R"({ "objects": [ { "name": "Other" } ] })", "Other.json");
+    game.step(1);
     game.engine().ads().closeConsentDialog();
-    EXPECT_EQ(game.engine().ads().count("consent"), 0);
-    EXPECT_FALSE(game.engine().prefs().has("PolicyAccepted"));
+    EXPECT_EQ(game.engine().ads().count("consent"), 1);
+    EXPECT_EQ(game.engine().ads().requests().back().detail, "true");
+    EXPECT_TRUE(game.log().contains("Privacy Accepted"));
+    EXPECT_EQ(game.engine().prefs().getInt("PolicyAccepted"), 1);
+
+    game.loadText(kMenuScene);
+    game.step(2);
+    EXPECT_EQ(game.engine().ads().count("consent dialog"), 1) << "not asked again";
 }
 
 }  // namespace

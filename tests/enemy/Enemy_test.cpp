@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "enemy/enemy_fixture.h"
+#include "enemy/EnemyCall.h"
 #include "enemy/HidePlace.h"
 #include "world/Door.h"
 
@@ -114,7 +117,11 @@ TEST_F(EnemyTest, HidingInABedWhileSeenBringsItToTheBedWhereItKillsWithTheBedsHi
     EXPECT_LT(glm::distance(level.enemyBody().position(), vec3(-8, 0, 2.3)), 0.5f);
     level.game.runFor(1.9);
     EXPECT_EQ(enemy().catchPlayerState, 0);
+    const Transform& head = level.game.object("Enemy/Head").transform();
+    const auto headOffPlayer = [&] { return angleBetween(head.forward(), level.playerBody().position() - head.position()); };
+    EXPECT_GT(headOffPlayer(), 30.0f) << "waiting, it looks ahead; he lies below its gaze";
     ASSERT_TRUE(level.runUntil(0.3, [&] { return enemy().catchPlayerState == 4; }));
+    EXPECT_LT(headOffPlayer(), 0.5f) << "the kill's look-at turns the head to him";
     EXPECT_EQ(level.game.component<Animator>("Enemy").getInteger("HitID"), 2);
     EXPECT_TRUE(level.game.component<ClipPlayer>("Player/Camera").isPlaying("BedKill"));
     EXPECT_TRUE(level.player().locked);
@@ -173,6 +180,26 @@ TEST_F(EnemyTest, ACallWhilePatrollingBringsItThereToLookAroundAndOneWhileSeeing
     ASSERT_TRUE(enemy().seePlayer);
     enemy().CallEnemy(vec3(9, 0, -4));
     EXPECT_EQ(enemy().lastSawPoint, vec3(0.0f));
+}
+
+// A noise that comes to life while the enemy is switched off (the intro, a death sequence).
+TEST_F(EnemyTest, ANoiseMadeWhileTheEnemyWasOffCallsItOnceItIsBackAndUntilThenSaysSoOnce) {
+    level.game.object("Enemy").setActive(false);
+    level.game.object("Noise").setActive(true);
+    auto& noise = level.game.component<EnemyCall>("Noise");
+    ASSERT_FALSE(noise.enemy) << "none to find when it was created";
+    noise.CallEnemy();
+    noise.CallEnemy();
+    const auto& lines = level.game.log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("EnemyCall on Noise: no enemy to call"); }),
+              1);
+
+    level.game.object("Enemy").setActive(true);  // the respawn
+    noise.CallEnemy();
+    EXPECT_EQ(noise.enemy.get(), &enemy());
+    EXPECT_EQ(enemy().situation(), "search point");
+    EXPECT_LT(glm::distance(enemy().lastSawPoint, vec3(3, 0, 3)), 0.1f);
 }
 
 TEST_F(EnemyTest, RegainingSightWithinLostTimeLeavesNoSearchedPoint) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <stdlib.h>
+
 #include "game/MainMenu.h"
 #include "game/PauseMenu.h"
 #include "platform/ads.h"
 #include "platform/scenes.h"
+#include "register_game.h"
 #include "support/test_engine.h"
 
 namespace lurk {
@@ -46,6 +52,46 @@ TEST_F(MainMenuTest, AStoredSensitivityOutsideTheSlidersRangeIsStoredBackClamped
     EXPECT_FLOAT_EQ(prefs().getFloat("Sensitivity"), 90.0f);
     EXPECT_FLOAT_EQ(prefs().getFloat("Volume"), 0.4f);
     EXPECT_TRUE(game.component<Button>("Continue").interactable);
+}
+
+// The data directory as an earlier run left it, read by a new run's menu: "HasSaveGame" decides
+// when it is stored; when the preferences hold none (lost as damaged, or never written) a save
+// file that loads still offers its game.
+TEST(MainMenuContinueTest, ContinueIsOfferedByTheStoredKeyOrElseByASaveFileThatLoads) {
+    struct Case {
+        const char* name;
+        const char* prefsFile;  // null: none
+        const char* saveFile;   // a fixture of tests/scenes/game/save; null: none
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a saved game", R"({"HasSaveGame": {"int": 1}})", nullptr, true},
+        {"a lost game", R"({"HasSaveGame": {"int": 0}})", "valid.xml", false},
+        {"damaged preferences", R"({"HasSaveGame": {"int": 1)", "valid.xml", true},
+        {"no preferences", nullptr, "valid.xml", true},
+        {"a save with no lifes", nullptr, "no_lifes.xml", false},
+        {"a save that is not XML", nullptr, "not_xml.xml", false},
+        {"nothing", nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string pattern = (std::filesystem::temp_directory_path() / "lurk-menu-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        const std::filesystem::path data = pattern;
+        if (c.prefsFile) std::ofstream(data / "prefs.json") << c.prefsFile;
+        if (c.saveFile) std::filesystem::copy_file(sourceDir() / "tests/scenes/game/save" / c.saveFile, data / "save.xml");
+        {
+            EngineOptions options;
+            options.contentRoot = sourceDir() / "content";
+            options.dataDirectory = data;
+            Engine engine(options);
+            registerGameTypes(engine.registry());
+            engine.loadSceneText(kMainMenu, "Menu.json");
+            engine.run(1, 0.02);
+            EXPECT_EQ(engine.scene().find("Continue")->getComponent<Button>()->interactable, c.offered);
+        }
+        std::filesystem::remove_all(data);
+    }
 }
 
 TEST_F(MainMenuTest, StartAndContinueWaitTwoSecondsThenGoThroughTheLoadingScene) {

@@ -205,6 +205,22 @@ TEST_F(SaveLoadTest, OneLifeInTheFileMeansTheNextCatchEndsTheGame) {
     EXPECT_EQ(game.engine().prefs().getInt("HasSaveGame", -1), 0);
 }
 
+TEST_F(SaveLoadTest, LivesBelowOneInTheFileAreTakenAsOneAndLogged) {
+    for (const char* lives : {"0", "-3"}) {
+        std::string text = readBytes(saveFixture("valid.xml"));
+        text.replace(text.find("<lifes>1<"), 9, std::string("<lifes>") + lives + "<");
+        const fs::path file = game.dataDirectory / "lives.xml";
+        {
+            std::ofstream(file) << text;
+        }
+        continueFrom(file);
+        EXPECT_EQ(controller().lifeCount, 1) << lives;
+        EXPECT_TRUE(game.log().contains("Save file " + saveFile().string() + ": \"lifes\" is " + lives + "; taken as 1"))
+            << lives;
+        EXPECT_TRUE(game.log().contains("GameLoaded!"));
+    }
+}
+
 struct LoadGameCase {
     const char* name;
     int loadGame;  // -1: the key is absent

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "enemy/HidePlace.h"
 #include "platform/physics.h"
 #include "player/PlayerController.h"
@@ -27,7 +30,7 @@ constexpr const char* kScene = R"({ "objects": [
         "footSteps": [ { "name": "Step0", "length": 0.2 }, { "name": "Step1", "length": 0.2 }, { "name": "Step2", "length": 0.2 } ],
         "legBreakSound": { "name": "Crack", "length": 1 } },
       { "type": "AudioSource" },
-      { "type": "Inventory" } ],
+      { "type": "Inventory", "handsPos": ["@Player/Hand"] } ],
     "children": [ { "name": "Camera", "position": [0, 0.7, 0] },
                   { "name": "Hand", "position": [0.3, 0.5, 0.3] } ] },
   { "name": "Stone", "position": [3, 0.2, 3],
@@ -52,6 +55,20 @@ protected:
         game.step(1);
     }
     bool played(const std::string& clip) { return game.played(clip); }
+    // Holds the look axes at (x, y) from the next frame for `seconds`, then lets go of them.
+    void look(float x, float y, double seconds) {
+        const double from = game.engine().time().preciseRealTime() + game.dt;
+        const std::string on = std::to_string(from), off = std::to_string(from + seconds);
+        game.script(on + " axis Mouse X " + std::to_string(x) + "\n" + on + " axis Mouse Y " + std::to_string(y) + "\n" +
+                    off + " axis Mouse X 0\n" + off + " axis Mouse Y 0\n");
+        game.runFor(seconds + 2 * game.dt);
+    }
+    // How far the camera looks up from level, degrees.
+    float cameraPitch() {
+        return glm::degrees(std::asin(std::clamp(game.object("Player/Camera").transform().forward().y, -1.0f, 1.0f)));
+    }
+    // The body's heading less `expected`, taken into -180..180.
+    float headingOff(float expected) { return wrapDegrees(body().eulerAngles().y - expected + 180.0f) - 180.0f; }
 
     TestEngine game;
 };
@@ -149,6 +166,38 @@ TEST_F(PlayerControllerTest, LookPitchStopsAtItsLimits) {
     game.runFor(1.5);
     EXPECT_FLOAT_EQ(player().clampX, 90.0f);
     EXPECT_NEAR(game.object("Player/Camera").transform().eulerAngles().x, 270.0f, 0.1f);  // looking straight up
+}
+
+TEST_F(PlayerControllerTest, EachPitchLimitHoldsTheViewAtItsOwnAngle) {
+    for (const vec2 limits : {vec2(-40, 30), vec2(-10, 60), vec2(-85, 5), vec2(-90, 90)}) {
+        player().clampXaxis = limits;
+        look(0.0f, 1.0f, 2.0f);  // 100 degrees a second, upwards
+        EXPECT_NEAR(cameraPitch(), limits.y, 0.05f) << "up, within " << limits.x << ", " << limits.y;
+        EXPECT_NEAR(player().clampX, limits.y, 0.05f);
+        look(0.0f, -1.0f, 2.5f);
+        EXPECT_NEAR(cameraPitch(), limits.x, 0.05f) << "down, within " << limits.x << ", " << limits.y;
+        EXPECT_NEAR(player().clampX, limits.x, 0.05f);
+    }
+}
+
+// The player had turned far from the hide place's heading before he went in; the place turns his
+// body to its own heading, which is the centre of his horizontal look while hidden.
+TEST_F(PlayerControllerTest, AHidePlaceKeepsItsEntryHeadingAndTheLookTurnsWithinItsLimitsAroundIt) {
+    for (const float heading : {90.0f, 350.0f, 10.0f}) {
+        SCOPED_TRACE("heading " + std::to_string(heading));
+        if (player().hidePlace) player().hidePlace->ExitHidePlace();
+        look(-1.0f, 0.0f, 1.5f);  // 150 degrees to the left
+        game.object("Bed/In").transform().setEulerAngles(vec3(0.0f, heading, 0.0f));
+        game.component<HidePlace>("Bed").Interact();  // looks 30 to either side
+        game.step(5);
+        EXPECT_NEAR(headingOff(heading), 0.0f, 0.01f) << "the view stays on the entry heading";
+        look(1.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(headingOff(heading + 30.0f), 0.0f, 0.05f) << "held at the right-hand limit";
+        look(-0.5f, 0.0f, 0.4f);
+        EXPECT_NEAR(headingOff(heading + 10.0f), 0.0f, 0.05f) << "free within the limits";
+        look(-1.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(headingOff(heading - 30.0f), 0.0f, 0.05f) << "held at the left-hand limit";
+    }
 }
 
 TEST_F(PlayerControllerTest, WhileHidingLookStaysWithinTheLimitsAndNothingElseMoves) {

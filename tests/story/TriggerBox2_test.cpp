@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/animation.h"
@@ -106,6 +108,52 @@ TEST(TriggerBox2Test, OneEntryPlaysSendsCrossFadesSpawnsAndSwitches) {
 
     EXPECT_TRUE(story.game.object("Candle").activeSelf());
     EXPECT_FALSE(subtitle(story));
+}
+
+TEST(TriggerBox2Test, WithNoSpawnPositionTheCopyGoesOneUnitAlongZFromTheTrigger) {
+    StoryFixture story;
+    auto& quiet = story.game.component<TriggerBox2>("Quiet");  // at (0, 1, 0), no spawnPosition
+    quiet.spawnGameobject = story.game.scene().findTemplate("Ghost");
+    story.enter("Player", "Quiet");
+    SceneObject* ghost = story.game.scene().find("Ghost");
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(ghost->transform().position(), vec3(0, 1, 1));
+}
+
+int subtitlesTraced(StoryFixture& story) {
+    const auto& lines = story.game.log().lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.ends_with("level: subtitle: Who is there?");
+    }));
+}
+
+TEST(TriggerBox2Test, AZeroTextTimeShowsTheSubtitleForOneFrameAndTheTraceTellsOnlyWhatWasDrawn) {
+    {
+        StoryFixture story;
+        story.game.log().enableTrace("level");
+        story.game.component<TriggerBox2>("Subtitle").textTime = 0.0f;
+        story.enter("Player", "Subtitle");
+        EXPECT_TRUE(subtitle(story)) << "drawn in the frame of the entry";
+        EXPECT_EQ(subtitlesTraced(story), 1);
+        story.game.step(1);
+        EXPECT_FALSE(subtitle(story)) << "and in that frame only";
+        EXPECT_EQ(subtitlesTraced(story), 1);
+    }
+    {
+        // The player fires it and the crate, in the same physics tick, spends its one entry: the
+        // trigger goes before its subtitle is ever drawn.
+        StoryFixture story;
+        story.game.log().enableTrace("level");
+        auto& trigger = story.game.component<TriggerBox2>("Subtitle");
+        trigger.triggerCount = 1;
+        trigger.targetgameObject = &story.game.object("Lamp");
+        story.game.object("Crate").transform().setPosition(story.game.object("Subtitle").transform().position());
+        story.enter("Player", "Subtitle");
+        ASSERT_FALSE(story.game.object("Lamp").activeSelf()) << "the player's entry fired it";
+        EXPECT_FALSE(story.exists("Subtitle"));
+        EXPECT_FALSE(subtitle(story));
+        EXPECT_EQ(subtitlesTraced(story), 0);
+    }
 }
 
 TEST(TriggerBox2Test, EachFiringShowsTheSubtitleAndTheEarliestHideWins) {

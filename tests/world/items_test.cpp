@@ -1,9 +1,12 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics.h"
 #include "game/GameControll.h"
 #include "player/PlayerController.h"
 #include "world/Inventory.h"
+#include "world/ItemsDatabase.h"
 #include "world/Lock.h"
 #include "world/TriggerEvents.h"
 #include "world/world_fixture.h"
@@ -84,6 +87,30 @@ TEST_F(ItemsTest, RemovingDestroysTheItemForGood) {
     EXPECT_EQ(hands().CurrentItemID, -1);
     bench.game.step(1);
     EXPECT_THROW(object("Key"), std::runtime_error);
+}
+
+TEST(ItemsHandTest, AnItemWhoseHandPositionDoesNotExistStaysWhereItLiesAndTheLogSaysWhyOnce) {
+    WorldBench bench{R"(
+      { "name": "Lamp", "tag": "Use", "position": [0, 0, 1],
+        "components": [ { "type": "BoxCollider", "size": [0.2, 0.2, 0.2] }, { "type": "PhysicsBody", "isKinematic": true },
+                        { "type": "Item", "itemID": 7 } ] })"};
+    bench.game.component<ItemsDatabase>("Db").Items.push_back({"Lamp", 7, nullptr, 2});
+    const vec3 at = bench.game.object("Lamp").transform().position();
+    bench.press();
+    bench.game.step(1);
+    bench.press();
+
+    Inventory& hands = bench.game.component<Inventory>("Player");
+    EXPECT_EQ(hands.CurrentItemID, -1);
+    EXPECT_FALSE(hands.CurrentItem);
+    EXPECT_EQ(bench.game.object("Lamp").transform().parent(), nullptr);
+    EXPECT_EQ(bench.game.object("Lamp").transform().position(), at);
+    EXPECT_EQ(bench.game.object("Lamp").layer(), 0) << "not the held items' layer";
+    EXPECT_FALSE(bench.game.component<Image>("Drop").enabled());
+    const std::string why = "Inventory on Player: Lamp (item 7) is not picked up: its record \"Lamp\" (Items[3]) "
+                            "names hand position 2, but the hand positions are 0, 1";
+    const auto& lines = bench.game.log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), why), 1) << (lines.empty() ? "" : lines.back());
 }
 
 TEST(InteractIconTest, ShowsForATaggedTargetWithinTheRayAndAnUntaggedObjectInFrontHidesIt) {

@@ -378,7 +378,7 @@ void Animator::turnHead() {
     }
     Transform& t = head->transform();
     headAnimated_ = t.localRotation();
-    t.setRotation(lookAtTurn(t.rotation(), t.position(), lookAtPosition_, amount, lookAt_.clamp));
+    t.setRotation(lookAtTurn(t.rotation(), t.position(), lookAtPosition_, amount, lookAt_.clamp, transform().forward()));
     headTurnedTo_ = t.localRotation();
     headTurned_ = true;
 }

@@ -4,23 +4,40 @@
 
 namespace lurk {
 
-quat lookAtTurn(const quat& rotation, const vec3& eye, const vec3& target, float amount, float clamp) {
-    const vec3 toTarget = target - eye;
-    if (glm::length(toTarget) < 1e-6f) {
+namespace {
+constexpr float kTiny = 1e-6f;
+constexpr float kFreeCone = 180.0f;
+constexpr float kClampedCone = 90.0f;
+
+// The axis of the shortest turn from one direction to another; `fallback` when they are opposite
+// (no way is shorter) or the same.
+vec3 turnAxis(const vec3& from, const vec3& to, const vec3& fallback) {
+    const vec3 axis = glm::cross(from, to);
+    return glm::normalize(glm::length(axis) < kTiny ? fallback : axis);
+}
+}  // namespace
+
+float lookAtConeDegrees(float clamp) { return kFreeCone - (kFreeCone - kClampedCone) * std::clamp(clamp, 0.0f, 1.0f); }
+
+quat lookAtTurn(const quat& rotation, const vec3& eye, const vec3& target, float amount, float clamp,
+                const vec3& bodyForward) {
+    if (glm::length(target - eye) < kTiny) {
         return rotation;
     }
+    // Where no way is shorter (straight behind), a head turns about its own up.
+    const vec3 up = rotation * kUp;
+    vec3 way = glm::normalize(target - eye);
+    const float cone = lookAtConeDegrees(clamp);
+    if (glm::length(bodyForward) > kTiny && angleBetween(bodyForward, way) > cone) {
+        const vec3 body = glm::normalize(bodyForward);
+        way = glm::angleAxis(glm::radians(cone), turnAxis(body, way, up)) * body;
+    }
     const vec3 forward = rotation * kForward;
-    const float angle = angleBetween(forward, toTarget);
-    const float largest = (1.0f - std::clamp(clamp, 0.0f, 1.0f)) * 180.0f;
-    const float turn = std::min(angle, largest) * std::clamp(amount, 0.0f, 1.0f);
+    const float turn = angleBetween(forward, way) * std::clamp(amount, 0.0f, 1.0f);
     if (turn <= 0.0f) {
         return rotation;
     }
-    vec3 axis = glm::cross(forward, toTarget);
-    if (glm::length(axis) < 1e-6f) {
-        axis = rotation * kUp;  // straight behind: turn about the head's own up, as a head would
-    }
-    return glm::normalize(glm::angleAxis(glm::radians(turn), glm::normalize(axis)) * rotation);
+    return glm::normalize(glm::angleAxis(glm::radians(turn), turnAxis(forward, way, up)) * rotation);
 }
 
 }  // namespace lurk

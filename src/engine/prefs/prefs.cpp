@@ -454,18 +454,28 @@ bool Prefs::save() {
             fs::path movedTo;
             std::string whyNot;
             if (!moveFileAside(file_, movedTo, whyNot)) {
-                return false;
+                return saveFailed();
             }
             damagedInPlace_ = false;
         }
         if (!writeFileAtomically(file_, text)) {
-            return false;
+            return saveFailed();
         }
     } catch (const std::exception&) {
-        return false;
+        return saveFailed();
     }
     dirty_ = false;
+    saveFailing_ = false;
     return true;
+}
+
+bool Prefs::saveFailed() {
+    if (!saveFailing_ && saveFailureReport_) {
+        saveFailureReport_(file_.string() + ": cannot be written; " +
+                           "the settings are kept for this run and written as soon as it can be");
+    }
+    saveFailing_ = true;
+    return false;
 }
 
 }  // namespace lurk

@@ -206,13 +206,17 @@ TEST_F(AnimatorTest, TheIkPassRunsForItsLayerOnlyAndTurnsTheHeadByItsWeights) {
         vec3 towards;
         float yaw;
     };
+    // The body faces +Z; (-1, 0, -3) lies 161.6° from it, at a yaw of 198.4°.
     const Case cases[] = {
         {1.0f, 1.0f, 0.0f, {1, 0, 0}, 90.0f},
         {0.5f, 1.0f, 0.0f, {1, 0, 0}, 45.0f},
-        {1.0f, 0.5f, 0.0f, {1, 0, 0}, 45.0f},    // weight × head weight
-        {1.0f, 1.0f, 0.5f, {-1, 0, -1}, 270.0f},  // 135° away, held to 90°
-        {0.0f, 1.0f, 0.0f, {1, 0, 0}, 0.0f},      // no weight: back to the head as animated
-        {1.0f, 1.0f, 1.0f, {1, 0, 0}, 0.0f},      // fully clamped
+        {1.0f, 0.5f, 0.0f, {1, 0, 0}, 45.0f},      // weight × head weight
+        {1.0f, 1.0f, 0.0f, {-1, 0, -3}, 198.43f},  // clamp 0: anywhere
+        {1.0f, 1.0f, 0.5f, {-1, 0, -3}, 225.0f},   // held to 135° of the body's forward
+        {1.0f, 1.0f, 1.0f, {-1, 0, -3}, 270.0f},   // held to 90°
+        {1.0f, 1.0f, 1.0f, {1, 0, 0}, 90.0f},      // all weights 1: a point within 90° is looked at
+        {0.5f, 1.0f, 1.0f, {-1, 0, -3}, 315.0f},   // half of the held turn
+        {0.0f, 1.0f, 0.0f, {1, 0, 0}, 0.0f},       // no weight: back to the head as animated
     };
     for (const Case& c : cases) {
         probe().aimWeight = c.weight;

@@ -297,6 +297,36 @@ TEST_F(PrefsTest, SaveIntoADirectoryUnderAFileFailsAndKeepsTheChanges) {
     EXPECT_EQ(readBytes(blocker), "not a directory");
 }
 
+// The engine saves at the end of every frame that has unsaved changes, so a data folder that
+// cannot be written fails every frame: the log hears of it once a failing spell.
+TEST_F(PrefsTest, AFailingSaveIsLoggedOnceUntilASaveSucceeds) {
+    const fs::path blocker = dir_ / "blocker";
+    writeBytes(blocker, "not a directory");
+    EngineOptions options;
+    options.dataDirectory = blocker / "data";
+    Engine engine(options);
+    const auto failures = [&] {
+        return std::count_if(engine.log().lines().begin(), engine.log().lines().end(), [](const std::string& line) {
+            return line.find("prefs.json: cannot be written") != std::string::npos;
+        });
+    };
+    engine.prefs().setInt("Lives", 3);
+    engine.run(10, 0.02);
+    EXPECT_EQ(failures(), 1);
+    EXPECT_TRUE(engine.prefs().hasUnsavedChanges());
+
+    fs::remove(blocker);
+    engine.run(1, 0.02);
+    EXPECT_FALSE(engine.prefs().hasUnsavedChanges());
+    EXPECT_EQ(Prefs(blocker / "data" / "prefs.json").getInt("Lives"), 3);
+
+    fs::remove_all(blocker / "data");
+    writeBytes(blocker / "data", "in the way again");
+    engine.prefs().setInt("Lives", 2);
+    engine.run(10, 0.02);
+    EXPECT_EQ(failures(), 2);
+}
+
 TEST_F(PrefsTest, AWriteThatFailsHalfwayLeavesTheEarlierFileWhole) {
     Prefs prefs(file_);
     prefs.setString("SceneName", "Level1");
