@@ -201,7 +201,7 @@ int playGame(const PlayOptions& options) {
 
             const std::string scene = engine.scenes().activeName();
             engine.step(frameSeconds);
-            if (devices) devices->applyCursor(engine.input().cursorLock(), engine.input().cursorVisible());
+            if (devices) devices->applyCursor(engine.input().effectiveCursorLock(), engine.input().effectiveCursorVisible());
             if (options.stats && scene != reportedScene) {
                 std::cout << "lurk: first frame of \"" << scene << "\" " << fixed(secondsSince(kProcessStart), 3)
                           << " s after start" << std::endl;

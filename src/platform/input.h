@@ -1,11 +1,13 @@
 #pragma once
-// Input by name: buttons (held, went down, went up this frame), axes, keyboard keys, virtual
-// axes published by on-screen controls, and the pointer's lock state and visibility.
+// Input by name: buttons (held, went down, went up this frame), axes, keyboard keys, gamepad
+// buttons, virtual axes published by on-screen controls, and the pointer's lock state and
+// visibility.
 // The engine samples its source once at the start of each frame; reads during the frame all see
 // the same state.
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -28,22 +30,44 @@ enum class Key {
 Key keyFromName(const std::string& name);
 const char* keyName(Key key);
 
+// A gamepad's buttons, by their place on a standard pad (A is the bottom face button).
+enum class PadButton {
+    A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+};
+
+// "A", "Start", "DpadUp"...; false for a name that is not a pad button.
+bool padButtonFromName(const std::string& name, PadButton& out);
+const char* padButtonName(PadButton button);
+
 enum class CursorLock { None, Locked };
 
 // The pointer id of the mouse; fingers have their own ids, 0 and up.
 inline constexpr int kMousePointer = -1;
 
+// What holds a named button on the devices. A press that a widget or the widget navigation takes
+// does not also press the buttons it alone holds: a click on "Resume", or pad A on it, does not
+// also pick up what the player looks at.
+struct ButtonHolders {
+    bool mouse = false;
+    std::set<Key> keys;
+    std::set<PadButton> padButtons;
+};
+
 // What a source says is held and where the axes stand, at one moment.
 struct InputState {
     std::set<std::string> buttons;
     std::set<Key> keys;
+    std::set<PadButton> padButtons;
     std::map<std::string, float> axes;
     vec2 pointer{0.0f};  // screen position, pixels, origin bottom left: the mouse or the first finger
     bool pointerDown = false;
     std::map<int, vec2> touches;  // every finger on the screen by its id, pixels, origin bottom left
-    // Buttons held only by the mouse's own buttons: a click that a widget takes does not also
-    // press them (a click on "Resume" does not pick up what the player looks at).
-    std::set<std::string> pointerButtons;
+    // By button name, for the buttons a device holds; a button a script holds by name has none.
+    std::map<std::string, ButtonHolders> holders;
+    // The player's last touch of a device was a finger: on-screen controls show. Mouse motion or
+    // a click, a key or a pad press ends it.
+    bool touchMode = false;
 };
 
 // Where input comes from: the window's devices, or a script.
@@ -88,6 +112,9 @@ public:
     bool getKey(Key key) const;
     bool getKeyDown(Key key) const;
     bool getKeyUp(Key key) const;
+    bool getPadButton(PadButton button) const;
+    bool getPadButtonDown(PadButton button) const;
+    bool touchMode() const { return current_.touchMode; }
     // The source's label for a button (InputSource::bindingLabel); with no source, the default's.
     std::string bindingLabel(const std::string& button) const;
     vec2 pointerPosition() const { return current_.pointer; }
@@ -108,16 +135,27 @@ public:
     // else a finger's id). A look that reads the pointer itself leaves these alone.
     bool pointerTaken(int pointerId) const { return takenPointers_.contains(pointerId); }
     void setPointerTaken(int pointerId, bool taken);
+    // A key or pad button the widget navigation used: until it is released it reads as not held,
+    // and so do the buttons it alone holds. Call refreshVirtualButtons to show it this frame.
+    void takeKey(Key key) { takenKeys_.insert(key); }
+    void takePadButton(PadButton button) { takenPadButtons_.insert(button); }
 
     // The virtual-axis registry. Registering a name that is taken replaces the earlier axis.
     std::shared_ptr<VirtualAxis> registerVirtualAxis(const std::string& name);
     void unregisterVirtualAxis(const std::string& name);
     bool hasVirtualAxis(const std::string& name) const;
 
+    // The pointer as the game asks for it.
     CursorLock cursorLock() const { return cursorLock_; }
     void setCursorLock(CursorLock lock) { cursorLock_ = lock; }
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    // The pointer the window applies: free and shown while a panel is on screen (the engine says
+    // so each frame), else the game's.
+    CursorLock effectiveCursorLock() const { return freedByPanel_ ? CursorLock::None : cursorLock_; }
+    bool effectiveCursorVisible() const { return freedByPanel_ || cursorVisible_; }
+    bool pointerFree() const { return effectiveCursorLock() == CursorLock::None && effectiveCursorVisible(); }
+    void setFreedByPanel(bool freed) { freedByPanel_ = freed; }
 
 private:
     std::unique_ptr<InputSource> source_;
@@ -127,8 +165,11 @@ private:
     std::map<std::string, std::shared_ptr<VirtualAxis>> virtualAxes_;
     std::set<std::string> virtualButtons_;
     std::set<int> takenPointers_;
+    std::set<Key> takenKeys_;
+    std::set<PadButton> takenPadButtons_;
     CursorLock cursorLock_ = CursorLock::None;
     bool cursorVisible_ = true;
+    bool freedByPanel_ = false;
 };
 
 // Replays a script, one change per line: "<seconds> <verb> <name> [value]".
@@ -136,6 +177,9 @@ private:
 //   2.10 press Interact    held for one frame     0.00 axis Vertical 1
 //   3.00 press key:Escape  keys take "key:"       4.00 pointer down 120 80 (also move, up)
 //   5.00 finger 2 down 300 90   a finger by its id (0 and up; also move X Y, and up)
+//   6.00 press pad:A       gamepad buttons take "pad:" (A, B, DpadUp...); like keys they hold
+//                          no named button, which a script names itself
+// Fingers put the input in touch mode; keys, pad buttons and the pointer end it.
 // Blank lines and lines starting with '#' are skipped. Lines apply in time order, lines of
 // the same time in the order written. An axis name may hold spaces ("0.5 axis Mouse X 0.3").
 // A press (or a pointer or finger down and up) that falls within one poll still shows for one
@@ -153,8 +197,9 @@ private:
     struct Event {
         double time = 0.0;
         enum class Verb { Hold, Release, Press, Axis, PointerDown, PointerMove, PointerUp, FingerDown, FingerMove, FingerUp } verb{};
-        std::string button;  // button or axis name; empty for keys and the pointer
+        std::string button;  // button or axis name; empty for keys, pad buttons and the pointer
         Key key = Key::None;
+        std::optional<PadButton> padButton;
         float value = 0.0f;
         vec2 point{0.0f};
         int finger = 0;
@@ -163,6 +208,7 @@ private:
     size_t next_ = 0;
     std::set<std::string> releaseButtons_;  // pressed last poll: released now
     std::set<Key> releaseKeys_;
+    std::set<PadButton> releasePadButtons_;
     bool releasePointer_ = false;  // went down and up in the last poll: up now
     std::set<int> releaseFingers_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // On-screen touch controls that feed the named inputs: a button that holds an input button
-// while it is pressed, and a look area whose drags turn the view as a mouse would.
+// while it is pressed, a look area whose drags turn the view as a mouse would, and the mark that
+// shows a widget on touch screens only.
 
 #include <memory>
 #include <string>
@@ -46,6 +47,13 @@ public:
 private:
     std::shared_ptr<VirtualAxis> x_;
     std::shared_ptr<VirtualAxis> y_;
+};
+
+// On a widget: it and every widget under it are drawn and take presses only while the input is in
+// touch mode (Input::touchMode), so a desktop player does not see the on-screen stick and buttons.
+class TouchOnly : public Component {
+public:
+    static void describe(Describe<TouchOnly>& d);
 };
 
 }  // namespace lurk

@@ -36,7 +36,8 @@ public:
 };
 
 // Where a widget sits: anchors in its parent's rectangle (the screen for a top widget), a pivot,
-// an offset from the anchors and a size added to the anchors' span.
+// an offset from the anchors and a size added to the anchors' span. Under a CanvasScaler these
+// are canvas pixels, which screenRect turns into screen pixels.
 class RectTransform : public Component {
 public:
     static void describe(Describe<RectTransform>& d);
@@ -47,13 +48,32 @@ public:
     vec2 anchoredPosition{0.0f};
     vec2 sizeDelta{100.0f, 100.0f};
 
+    void onEnable() override;
+    void onDisable() override;
+
     ScreenRect screenRect() const;
     vec2 size() const { return screenRect().size(); }
+    // Screen pixels per canvas pixel: its top widget's CanvasScaler's scale, else 1.
+    float canvasScale() const;
     // The screen point relative to this rectangle's pivot, in pixels.
     vec2 screenToLocal(vec2 screenPoint) const;
 
 private:
-    ScreenRect parentRect() const;
+    // The rectangle in canvas pixels, and the canvas's scale.
+    ScreenRect canvasRect(float& scale) const;
+};
+
+// On a top widget (one with no widget above it): lays its widgets out as if the screen held
+// `referenceResolution`, scaled by s = min(width / reference width, height / reference height).
+// The canvas they are laid out on is the screen divided by s, so the reference size fits on it
+// both ways and a full-screen widget still fills the screen.
+class CanvasScaler : public Component {
+public:
+    static void describe(Describe<CanvasScaler>& d);
+    vec2 referenceResolution{1280.0f, 720.0f};  // content: above 0 both ways
+
+    // Screen pixels per canvas pixel on a screen of `screen` pixels (1 on an empty screen).
+    float scaleFor(vec2 screen) const;
 };
 
 class Text : public Component {
@@ -62,6 +82,11 @@ public:
     std::string text;
     vec4 color{1.0f};
     int fontSize = 14;
+
+    // The pixel size it is drawn at: fontSize times its canvas's scale, at least 1. A scaled size
+    // snaps to quarter octaves, so a window being resized does not ask the font atlas for every
+    // size in between.
+    int screenFontSize() const;
 };
 
 class Image : public Component {
@@ -100,6 +125,8 @@ class Button : public Component {
 public:
     static void describe(Describe<Button>& d);
     bool interactable = true;
+    // What pad B and Backspace click among the widgets the keys and pad work (a "Back").
+    bool cancel = false;
     ActionList onClick;
 
     // A click: calls onClick if the button is interactable and on.

@@ -100,6 +100,7 @@ void Engine::step(double unscaledSeconds) {
     input_.beginFrame(time_.preciseRealTime());
     // An advert on screen is over the game's widgets: a press on it (its Close) reaches none.
     pointerEvents_.route(*scene_, input_, ads_.overlay().empty());
+    widgetFocus_.update(*scene_, input_, ads_.overlay().empty());
     scene_->runFirstFrames();
 
     physicsAccumulator_ += time_.preciseFrameTime();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/widget_focus.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/assets.h"
@@ -73,6 +74,7 @@ public:
     Graphics& graphics() { return graphics_; }
     Animation& animation() { return *animation_; }
     SequenceScheduler& sequences() { return sequences_; }
+    WidgetFocus& widgetFocus() { return widgetFocus_; }
     Scene& scene() { return *scene_; }
     const EngineOptions& options() const { return options_; }
 
@@ -121,6 +123,7 @@ private:
     Navigation navigation_;  // before every scene: agents leave its crowd as they go
     SequenceScheduler sequences_;
     PointerEvents pointerEvents_;
+    WidgetFocus widgetFocus_;
     struct StageHookEntry {
         FrameStage stage;
         std::weak_ptr<const void> alive;

@@ -20,8 +20,10 @@ void registerEngineTypes(Registry& registry) {
     registry.add<Slider>("Slider");
     registry.add<Button>("Button");
     registry.add<Panel>("Panel");
+    registry.add<CanvasScaler>("CanvasScaler");
     registry.add<TouchButton>("TouchButton");
     registry.add<TouchLookArea>("TouchLookArea");
+    registry.add<TouchOnly>("TouchOnly");
     registry.add<Light>("Light");
     registry.add<Camera>("Camera");
     registry.add<MeshRenderer>("MeshRenderer");

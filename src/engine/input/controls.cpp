@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,19 +19,14 @@ struct Named {
 constexpr Named<MouseButton> kMouseButtons[] = {
     {"Mouse Left", MouseButton::Left}, {"Mouse Middle", MouseButton::Middle}, {"Mouse Right", MouseButton::Right},
 };
-constexpr Named<PadButton> kPadButtons[] = {
-    {"Pad A", PadButton::A}, {"Pad B", PadButton::B}, {"Pad X", PadButton::X}, {"Pad Y", PadButton::Y},
-    {"Pad Back", PadButton::Back}, {"Pad Start", PadButton::Start},
-    {"Pad LeftStick", PadButton::LeftStick}, {"Pad RightStick", PadButton::RightStick},
-    {"Pad LeftShoulder", PadButton::LeftShoulder}, {"Pad RightShoulder", PadButton::RightShoulder},
-    {"Pad DpadUp", PadButton::DpadUp}, {"Pad DpadDown", PadButton::DpadDown},
-    {"Pad DpadLeft", PadButton::DpadLeft}, {"Pad DpadRight", PadButton::DpadRight},
-};
 constexpr Named<PadAxis> kPadAxes[] = {
     {"Pad LeftX", PadAxis::LeftX}, {"Pad LeftY", PadAxis::LeftY},
     {"Pad RightX", PadAxis::RightX}, {"Pad RightY", PadAxis::RightY},
     {"Pad LeftTrigger", PadAxis::LeftTrigger}, {"Pad RightTrigger", PadAxis::RightTrigger},
 };
+// Pad buttons are "Pad " and the button's own name ("Pad A", "Pad DpadUp").
+constexpr std::string_view kPadPrefix = "Pad ";
+
 constexpr Named<MouseAxis> kMouseAxes[] = {
     {"Mouse X", MouseAxis::X}, {"Mouse Y", MouseAxis::Y}, {"Mouse Wheel", MouseAxis::Wheel},
 };
@@ -121,7 +117,7 @@ bool parseDeviceInput(const std::string& text, DeviceInput& out) {
         out.kind = DeviceInput::Kind::MouseButton;
         return true;
     }
-    if (find(kPadButtons, text, out.padButton)) {
+    if (text.starts_with(kPadPrefix) && padButtonFromName(text.substr(kPadPrefix.size()), out.padButton)) {
         out.kind = DeviceInput::Kind::PadButton;
         return true;
     }
@@ -148,7 +144,7 @@ std::string deviceInputName(const DeviceInput& input) {
     switch (input.kind) {
         case DeviceInput::Kind::Key: return keyName(input.key);
         case DeviceInput::Kind::MouseButton: return nameOf(kMouseButtons, input.mouseButton);
-        case DeviceInput::Kind::PadButton: return nameOf(kPadButtons, input.padButton);
+        case DeviceInput::Kind::PadButton: return std::string(kPadPrefix) + padButtonName(input.padButton);
         case DeviceInput::Kind::KeyPair: return std::string(keyName(input.negative)) + "/" + keyName(input.key);
         case DeviceInput::Kind::PadAxis: return nameOf(kPadAxes, input.padAxis);
         case DeviceInput::Kind::MouseAxis: return nameOf(kMouseAxes, input.mouseAxis);

@@ -22,10 +22,6 @@
 namespace lurk {
 
 enum class MouseButton { Left, Middle, Right };
-enum class PadButton {
-    A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight,
-};
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 enum class MouseAxis { X, Y, Wheel };
 

@@ -1,5 +1,6 @@
 #include "platform/input.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lurk {
@@ -32,7 +33,45 @@ constexpr KeyNameEntry kKeyNames[] = {
     {Key::F11, "F11"}, {Key::F12, "F12"},
 };
 
+struct PadButtonNameEntry {
+    PadButton button;
+    const char* name;
+};
+
+constexpr PadButtonNameEntry kPadButtonNames[] = {
+    {PadButton::A, "A"}, {PadButton::B, "B"}, {PadButton::X, "X"}, {PadButton::Y, "Y"},
+    {PadButton::Back, "Back"}, {PadButton::Start, "Start"},
+    {PadButton::LeftStick, "LeftStick"}, {PadButton::RightStick, "RightStick"},
+    {PadButton::LeftShoulder, "LeftShoulder"}, {PadButton::RightShoulder, "RightShoulder"},
+    {PadButton::DpadUp, "DpadUp"}, {PadButton::DpadDown, "DpadDown"},
+    {PadButton::DpadLeft, "DpadLeft"}, {PadButton::DpadRight, "DpadRight"},
+};
+
+// Takes out of `held` what is taken; what was taken and is held no longer is free again.
+template <class Code>
+void withoutTaken(std::set<Code>& held, std::set<Code>& taken) {
+    std::erase_if(taken, [&](Code code) { return !held.contains(code); });
+    for (Code code : taken) held.erase(code);
+}
+
 }  // namespace
+
+bool padButtonFromName(const std::string& name, PadButton& out) {
+    for (const PadButtonNameEntry& entry : kPadButtonNames) {
+        if (name == entry.name) {
+            out = entry.button;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* padButtonName(PadButton button) {
+    for (const PadButtonNameEntry& entry : kPadButtonNames) {
+        if (button == entry.button) return entry.name;
+    }
+    return "?";
+}
 
 Key keyFromName(const std::string& name) {
     for (const KeyNameEntry& entry : kKeyNames) {
@@ -63,6 +102,8 @@ void Input::setSource(std::unique_ptr<InputSource> source) {
     source_ = std::move(source);
     // What the old source held, the new one has not said: it starts from nothing held.
     pending_ = InputState{};
+    takenKeys_.clear();
+    takenPadButtons_.clear();
 }
 
 void Input::beginFrame(double realTime) {
@@ -83,9 +124,17 @@ void Input::setVirtualButton(const std::string& name, bool held) {
 }
 
 void Input::refreshVirtualButtons() {
+    current_.keys = pending_.keys;
+    withoutTaken(current_.keys, takenKeys_);
+    current_.padButtons = pending_.padButtons;
+    withoutTaken(current_.padButtons, takenPadButtons_);
     current_.buttons = pending_.buttons;
-    if (pointerTaken(kMousePointer)) {
-        for (const std::string& name : pending_.pointerButtons) current_.buttons.erase(name);
+    for (const auto& [name, holders] : pending_.holders) {
+        const bool byFreeKey = std::ranges::any_of(holders.keys, [&](Key k) { return !takenKeys_.contains(k); });
+        const bool byFreePad =
+            std::ranges::any_of(holders.padButtons, [&](PadButton b) { return !takenPadButtons_.contains(b); });
+        const bool byFreeMouse = holders.mouse && !pointerTaken(kMousePointer);
+        if (!byFreeKey && !byFreePad && !byFreeMouse) current_.buttons.erase(name);
     }
     current_.buttons.insert(virtualButtons_.begin(), virtualButtons_.end());
 }
@@ -132,6 +181,14 @@ bool Input::getKeyDown(Key key) const {
 
 bool Input::getKeyUp(Key key) const {
     return !current_.keys.contains(key) && previous_.keys.contains(key);
+}
+
+bool Input::getPadButton(PadButton button) const {
+    return current_.padButtons.contains(button);
+}
+
+bool Input::getPadButtonDown(PadButton button) const {
+    return current_.padButtons.contains(button) && !previous_.padButtons.contains(button);
 }
 
 std::shared_ptr<VirtualAxis> Input::registerVirtualAxis(const std::string& name) {

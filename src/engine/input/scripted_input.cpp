@@ -94,7 +94,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
                          : verb == "release" ? Event::Verb::Release
                                              : Event::Verb::Press;
             if (words.size() < 3) {
-                fail("expected a button name or key:<key> after " + quoted(verb));
+                fail("expected a button name, key:<key> or pad:<button> after " + quoted(verb));
             }
             if (words.size() > 3) {
                 fail("expected one name after " + quoted(verb) +
@@ -107,6 +107,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
                     fail("unknown key " + quoted(name.substr(4)) +
                          " (expected a key such as key:Escape, key:A, key:Digit1, key:F5)");
                 }
+            } else if (name.starts_with("pad:")) {
+                PadButton button;
+                if (!padButtonFromName(std::string(name.substr(4)), button)) {
+                    fail("unknown pad button " + quoted(name.substr(4)) +
+                         " (expected a pad button such as pad:A, pad:B, pad:Start, pad:DpadUp)");
+                }
+                event.padButton = button;
             } else {
                 event.button = name;
             }
@@ -212,6 +219,9 @@ void ScriptedInput::poll(double realTime, InputState& state) {
     for (Key key : releaseKeys_) {
         state.keys.erase(key);
     }
+    for (PadButton button : releasePadButtons_) {
+        state.padButtons.erase(button);
+    }
     if (releasePointer_) {
         state.pointerDown = false;
     }
@@ -220,6 +230,7 @@ void ScriptedInput::poll(double realTime, InputState& state) {
     }
     releaseButtons_.clear();
     releaseKeys_.clear();
+    releasePadButtons_.clear();
     releasePointer_ = false;
     releaseFingers_.clear();
     std::set<int> fingersWentDown;
@@ -256,8 +267,14 @@ void ScriptedInput::poll(double realTime, InputState& state) {
             case Event::Verb::Hold:
             case Event::Verb::Release:
             case Event::Verb::Press:
+                // A key or pad pressed is the player off the touch screen.
+                if ((event.key != Key::None || event.padButton) && event.verb != Event::Verb::Release) {
+                    state.touchMode = false;
+                }
                 if (event.key != Key::None) {
                     change(event.verb, event.key, state.keys, releaseKeys_);
+                } else if (event.padButton) {
+                    change(event.verb, *event.padButton, state.padButtons, releasePadButtons_);
                 } else {
                     change(event.verb, event.button, state.buttons, releaseButtons_);
                 }
@@ -266,12 +283,14 @@ void ScriptedInput::poll(double realTime, InputState& state) {
                 state.axes[event.button] = event.value;
                 break;
             case Event::Verb::PointerDown:
+                state.touchMode = false;
                 state.pointerDown = true;
                 state.pointer = event.point;
                 pointerWentDown = true;
                 releasePointer_ = false;
                 break;
             case Event::Verb::PointerMove:
+                state.touchMode = false;
                 state.pointer = event.point;
                 break;
             case Event::Verb::PointerUp:
@@ -283,6 +302,7 @@ void ScriptedInput::poll(double realTime, InputState& state) {
                 }
                 break;
             case Event::Verb::FingerDown:
+                state.touchMode = true;
                 state.touches[event.finger] = event.point;
                 fingersWentDown.insert(event.finger);
                 releaseFingers_.erase(event.finger);

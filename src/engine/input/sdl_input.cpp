@@ -106,7 +106,10 @@ vec2 SdlInput::fromTopLeft(int x, int y) const {
 void SdlInput::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (const Key key = keyOf(event.key.keysym.scancode); key != Key::None && !event.key.repeat) keys_.press(key);
+            if (const Key key = keyOf(event.key.keysym.scancode); key != Key::None && !event.key.repeat) {
+                keys_.press(key);
+                touchMode_ = false;
+            }
             break;
         case SDL_KEYUP:
             if (const Key key = keyOf(event.key.keysym.scancode); key != Key::None) keys_.release(key);
@@ -114,12 +117,14 @@ void SdlInput::handle(const SDL_Event& event) {
         // SDL also reports touches as mouse events; fingers are handled as fingers.
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            touchMode_ = false;
             motion_ += vec2(static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel));
             mousePosition_ = fromTopLeft(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            touchMode_ = false;
             mousePosition_ = fromTopLeft(event.button.x, event.button.y);
             MouseButton button;
             if (!mouseButtonOf(event.button.button, button)) break;
@@ -154,7 +159,10 @@ void SdlInput::handle(const SDL_Event& event) {
         case SDL_CONTROLLERAXISMOTION: {
             PadAxis axis;
             float value = 0.0f;
-            if (padAxisOf(event.caxis.axis, event.caxis.value, axis, value)) padAxes_[axis] = value;
+            if (padAxisOf(event.caxis.axis, event.caxis.value, axis, value)) {
+                padAxes_[axis] = value;
+                if (outsideDeadZone(value) != 0.0f) touchMode_ = false;
+            }
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
@@ -163,6 +171,7 @@ void SdlInput::handle(const SDL_Event& event) {
             if (!padButtonOf(event.cbutton.button, button)) break;
             if (event.type == SDL_CONTROLLERBUTTONDOWN) {
                 padButtons_.press(button);
+                touchMode_ = false;
             } else {
                 padButtons_.release(button);
             }
@@ -189,6 +198,7 @@ void SdlInput::fingerDown(const SDL_TouchFingerEvent& finger) {
     while (fingers_.contains(id)) ++id;
     fingerIds_[finger.fingerId] = id;
     fingers_[id] = fingerPosition(finger);
+    touchMode_ = true;
     if (pointerFinger_ < 0) {
         pointerFinger_ = id;
         fingerTapped_ = true;
@@ -256,16 +266,23 @@ void SdlInput::poll(double realTime, InputState& state) {
     lastPoll_ = realTime;
 
     state.buttons.clear();
-    state.pointerButtons.clear();
+    state.holders.clear();
     for (const auto& [name, sources] : controls_.buttons) {
-        bool byMouse = false;
-        bool byOther = false;
+        ButtonHolders holders;
+        bool heldByAny = false;
         for (const DeviceInput& source : sources) {
             if (!held(source)) continue;
-            (source.kind == DeviceInput::Kind::MouseButton ? byMouse : byOther) = true;
+            heldByAny = true;
+            switch (source.kind) {
+                case DeviceInput::Kind::Key: holders.keys.insert(source.key); break;
+                case DeviceInput::Kind::MouseButton: holders.mouse = true; break;
+                case DeviceInput::Kind::PadButton: holders.padButtons.insert(source.padButton); break;
+                default: break;
+            }
         }
-        if (byMouse || byOther) state.buttons.insert(name);
-        if (byMouse && !byOther) state.pointerButtons.insert(name);
+        if (!heldByAny) continue;
+        state.buttons.insert(name);
+        state.holders[name] = std::move(holders);
     }
     state.axes.clear();
     for (const auto& [name, sources] : controls_.axes) {
@@ -273,6 +290,9 @@ void SdlInput::poll(double realTime, InputState& state) {
     }
     state.keys = keys_.down;
     state.keys.insert(keys_.tapped.begin(), keys_.tapped.end());
+    state.padButtons = padButtons_.down;
+    state.padButtons.insert(padButtons_.tapped.begin(), padButtons_.tapped.end());
+    state.touchMode = touchMode_;
 
     state.touches = fingers_;
     if (pointerFinger_ >= 0) {

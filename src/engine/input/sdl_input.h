@@ -40,7 +40,7 @@ public:
     void poll(double realTime, InputState& state) override;
     std::string bindingLabel(const std::string& button) const override { return lurk::bindingLabel(controls_, button); }
 
-    // Pointer lock and visibility as the game asked for them; SDL is told only on a change.
+    // Pointer lock and visibility (the input's effective cursor); SDL is told only on a change.
     void applyCursor(CursorLock lock, bool visible);
 
 private:
@@ -82,6 +82,7 @@ private:
     bool fingerTapped_ = false;
     double lastPoll_ = -1.0;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    bool touchMode_ = false;
     bool cursorKnown_ = false;
     CursorLock cursorLock_ = CursorLock::None;
     bool cursorVisible_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The screen in a window: each frame, after the game's GUI pass, Dear ImGui draws the scene's
-// widgets (panels, images, sliders, text, buttons) in hierarchy order and then what the pass
-// recorded (labels, boxes, buttons in their styles and tint), over the rendered scene.
+// widgets (imgui_widgets.h: panels, images, sliders, text, buttons, the focus outline) in
+// hierarchy order and then what the pass recorded (labels, boxes, buttons in their styles and
+// tint), over the rendered scene.
 
 #include <memory>
 
@@ -14,7 +15,6 @@
 namespace lurk {
 
 class Engine;
-class SceneObject;
 class Window;
 
 class ImGuiScreen {
@@ -28,8 +28,6 @@ public:
 
 private:
     void drawFrame();
-    void drawWidgets(ImDrawList& list, SceneObject& object);
-    void drawSlider(ImDrawList& list, ImVec2 min, ImVec2 max, const Slider& slider);
     void drawCommand(ImDrawList& list, const GuiCommand& command);
     // In place of a real advert, while the ads service says one is on screen.
     void drawAdvertPlaceholder(ImDrawList& list);

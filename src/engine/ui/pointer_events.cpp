@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/ui/shown_widgets.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/touch_controls.h"
@@ -25,23 +26,14 @@ bool answersPointers(const SceneObject& object) {
 }
 
 // The topmost widget whose rectangle holds `point`: the last one in hierarchy order.
-SceneObject* widgetAt(const Scene& scene, vec2 point) {
+SceneObject* widgetAt(const Scene& scene, bool touchMode, vec2 point) {
     SceneObject* top = nullptr;
-    std::vector<const Transform*> open;
-    for (auto root = scene.roots().rbegin(); root != scene.roots().rend(); ++root) open.push_back(&(*root)->transform());
-    // Depth first, in order: each object before its children, children in order.
-    while (!open.empty()) {
-        const Transform* t = open.back();
-        open.pop_back();
-        SceneObject& object = t->object();
-        if (!object.activeInHierarchy() || object.isDestroyPending()) continue;
+    forEachShownObject(scene, touchMode, [&](SceneObject& object, int) {
         if (const auto* rect = object.getComponent<RectTransform>();
             rect && rect->isActiveAndEnabled() && rect->screenRect().contains(point) && answersPointers(object)) {
             top = &object;
         }
-        const auto& children = t->children();
-        for (auto child = children.rbegin(); child != children.rend(); ++child) open.push_back(*child);
-    }
+    });
     return top;
 }
 
@@ -96,7 +88,7 @@ void PointerEvents::route(Scene& scene, Input& input, bool acceptPresses) {
 }
 
 void PointerEvents::press(Scene& scene, Input& input, int pointerId, vec2 at) {
-    SceneObject* widget = acceptPresses_ ? widgetAt(scene, at) : nullptr;
+    SceneObject* widget = acceptPresses_ ? widgetAt(scene, input.touchMode(), at) : nullptr;
     if (!widget) return;
     presses_[pointerId] = Press{widget, at};
     input.setPointerTaken(pointerId, true);

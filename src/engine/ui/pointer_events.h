@@ -11,7 +11,8 @@
 //   release  -> pointerUp, then click if the release is inside it (a Button's click())
 // A look area's motion lasts the frame it was dragged in. A press over a widget is taken
 // (Input::pointerTaken) until it is released. While a finger is
-// on the screen the mouse pointer is its mirror and is not routed on its own.
+// on the screen the mouse pointer is its mirror and is not routed on its own. A widget under a
+// TouchOnly takes presses in touch mode only (shown_widgets.h).
 
 #include <map>
 #include <vector>

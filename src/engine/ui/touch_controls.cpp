@@ -47,4 +47,6 @@ void TouchLookArea::drag(const PointerEvent& event) {
     if (y_) y_->update(y_->value() + event.delta.y * sensitivity);
 }
 
+void TouchOnly::describe(Describe<TouchOnly>&) {}
+
 }  // namespace lurk

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "platform/app.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -15,15 +16,33 @@ void RectTransform::describe(Describe<RectTransform>& d) {
         .field("sizeDelta", &RectTransform::sizeDelta);
 }
 
-ScreenRect RectTransform::parentRect() const {
-    for (Transform* t = transform().parent(); t; t = t->parent()) {
-        if (auto* rect = t->object().getComponent<RectTransform>()) return rect->screenRect();
-    }
-    return {{0.0f, 0.0f}, app().screenSize()};
+namespace {
+
+// A scaled text's size snaps to quarter octaves (each about 19 % above the one before): 28 sizes
+// from 1 to 256 pixels, too close to read as a change of style.
+int snapFontSize(float size) {
+    const float quarterOctaves = std::round(4.0f * std::log2(std::max(size, 1.0f)));
+    return std::max(1, static_cast<int>(std::round(std::exp2(quarterOctaves / 4.0f))));
 }
 
-ScreenRect RectTransform::screenRect() const {
-    const ScreenRect parent = parentRect();
+}  // namespace
+
+void RectTransform::onEnable() { scene().engine().widgetFocus().noteRectTransform(true); }
+
+void RectTransform::onDisable() { scene().engine().widgetFocus().noteRectTransform(false); }
+
+ScreenRect RectTransform::canvasRect(float& scale) const {
+    const RectTransform* above = nullptr;
+    for (Transform* t = transform().parent(); t && !above; t = t->parent()) above = t->object().getComponent<RectTransform>();
+    ScreenRect parent;
+    if (above) {
+        parent = above->canvasRect(scale);
+    } else {
+        const vec2 screen = app().screenSize();
+        const CanvasScaler* scaler = object().getComponent<CanvasScaler>();
+        scale = scaler && scaler->enabled() ? scaler->scaleFor(screen) : 1.0f;
+        parent = {{0.0f, 0.0f}, screen / scale};
+    }
     const vec2 span = parent.size();
     const vec2 lowAnchor = parent.min + anchorMin * span;
     const vec2 highAnchor = parent.min + anchorMax * span;
@@ -36,6 +55,27 @@ ScreenRect RectTransform::screenRect() const {
     return rect;
 }
 
+ScreenRect RectTransform::screenRect() const {
+    float scale = 1.0f;
+    const ScreenRect rect = canvasRect(scale);
+    return {rect.min * scale, rect.max * scale};
+}
+
+float RectTransform::canvasScale() const {
+    float scale = 1.0f;
+    canvasRect(scale);
+    return scale;
+}
+
+void CanvasScaler::describe(Describe<CanvasScaler>& d) {
+    d.positiveField("referenceResolution", &CanvasScaler::referenceResolution);
+}
+
+float CanvasScaler::scaleFor(vec2 screen) const {
+    const float scale = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
 vec2 RectTransform::screenToLocal(vec2 screenPoint) const {
     const ScreenRect rect = screenRect();
     const vec2 pivotPoint = rect.min + rect.size() * pivot;
@@ -44,6 +84,12 @@ vec2 RectTransform::screenToLocal(vec2 screenPoint) const {
 
 void Text::describe(Describe<Text>& d) {
     d.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
+}
+
+int Text::screenFontSize() const {
+    const RectTransform* rect = object().getComponent<RectTransform>();
+    const float scale = rect ? rect->canvasScale() : 1.0f;
+    return scale == 1.0f ? std::max(1, fontSize) : snapFontSize(static_cast<float>(fontSize) * scale);
 }
 
 void Image::describe(Describe<Image>& d) {
@@ -80,7 +126,10 @@ void Slider::setValue(float value) {
 }
 
 void Button::describe(Describe<Button>& d) {
-    d.field("interactable", &Button::interactable).field("onClick", &Button::onClick).method("Click", &Button::click);
+    d.field("interactable", &Button::interactable)
+        .field("cancel", &Button::cancel)
+        .field("onClick", &Button::onClick)
+        .method("Click", &Button::click);
 }
 
 void Button::click() {

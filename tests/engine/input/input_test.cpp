@@ -112,9 +112,15 @@ TEST(ScriptedInputTest, ButtonFramesFollowTheScript) {
     }
 }
 
-TEST(ScriptedInputTest, KeysAreSeparateFromButtons) {
+TEST(ScriptedInputTest, KeysAndPadButtonsAreSeparateFromButtons) {
     const char* script = "0.02 press key:Escape\n0.06 hold key:Space\n0.10 release key:Space\n"
-                         "0.02 hold Escape";
+                         "0.02 hold Escape\n0.04 press pad:A\n0.08 hold pad:DpadUp\n0.10 release pad:DpadUp";
+    const auto pad = [](PadButton b) {
+        return [b](const Input& input) { return input.getPadButton(b) ? (input.getPadButtonDown(b) ? 'D' : 'H') : '.'; };
+    };
+    EXPECT_EQ(ScriptedFrames(script).trace(7, pad(PadButton::A)), "..D....");
+    EXPECT_EQ(ScriptedFrames(script).trace(7, pad(PadButton::DpadUp)), "....D..");
+    EXPECT_EQ(ScriptedFrames(script).trace(3, button("pad:A")), "...");
     EXPECT_EQ(ScriptedFrames(script).trace(7, key(Key::Escape)), ".DU....");
     EXPECT_EQ(ScriptedFrames(script).trace(7, key(Key::Space)), "...DHU.");
     EXPECT_EQ(ScriptedFrames(script).trace(3, button("key:Escape")), "...");
@@ -280,6 +286,7 @@ TEST(ScriptedInputTest, ParseErrorsNameTheLineAndWhatWasExpected) {
         {"1.0 hold Use\n1.0 hold", "line 2: ", "expected a button name"},
         {"1.0 press Fire Now", "line 1: ", "one name after 'press'"},
         {"1.0 press key:Esc", "line 1: ", "unknown key 'Esc'"},
+        {"1.0 press pad:Z", "line 1: ", "unknown pad button 'Z' (expected a pad button such as pad:A"},
         {"1.0 axis Vertical", "line 1: ", "'<seconds> axis <name> <value>'"},
         {"1.0 axis Mouse X", "line 1: ", "axis value (last on the line), got 'X'"},
         {"1.0 axis Vertical 1e99", "line 1: ", "axis value"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "engine/input/sdl_input.h"
 
@@ -153,6 +155,56 @@ TEST_F(SdlInputTest, AClickThatAWidgetTakesPressesNoMouseBoundButton) {
     input.setPointerTaken(kMousePointer, false);
     input.refreshVirtualButtons();
     EXPECT_FALSE(input.getButtonUp("Fire"));  // never went down, so never goes up
+}
+
+TEST_F(SdlInputTest, ATakenKeyOrPadButtonHoldsNothingUntilReleasedAndPadButtonsShowByName) {
+    padButton(SDL_CONTROLLER_BUTTON_A, true);
+    key(SDL_SCANCODE_SPACE, true);
+    frame();
+    EXPECT_TRUE(input.getPadButtonDown(PadButton::A));
+    EXPECT_TRUE(input.getButtonDown("Interact"));
+    EXPECT_TRUE(input.getButtonDown("Unhide"));
+    input.takePadButton(PadButton::A);  // what the widget focus does when pad A clicks
+    input.takeKey(Key::Space);
+    input.refreshVirtualButtons();
+    EXPECT_FALSE(input.getPadButton(PadButton::A));
+    EXPECT_FALSE(input.getButton("Interact"));
+    EXPECT_FALSE(input.getKey(Key::Space));
+    EXPECT_FALSE(input.getButton("Unhide"));
+    key(SDL_SCANCODE_E, true);  // Interact from a key that nothing took
+    frame();
+    EXPECT_TRUE(input.getButtonDown("Interact"));
+    EXPECT_FALSE(input.getButton("Unhide")) << "still held, still taken";
+    padButton(SDL_CONTROLLER_BUTTON_A, false);
+    key(SDL_SCANCODE_E, false);
+    key(SDL_SCANCODE_SPACE, false);
+    frame();
+    EXPECT_FALSE(input.getButtonUp("Unhide"));
+    key(SDL_SCANCODE_SPACE, true);
+    frame();
+    EXPECT_TRUE(input.getButtonDown("Unhide")) << "a new press is the game's again";
+}
+
+TEST_F(SdlInputTest, AFingerStartsTouchModeAndTheMouseKeysOrPadEndIt) {
+    const std::pair<std::function<void()>, bool> steps[] = {
+        {[] {}, false},
+        {[] { finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f); }, true},
+        {[] { finger(SDL_FINGERUP, 1, 0.5f, 0.5f); }, true},
+        {[] { mouseMotion(10, 10, 1, 1); }, false},
+        {[] { finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f); }, true},
+        {[] { key(SDL_SCANCODE_W, true); }, false},
+        {[] { finger(SDL_FINGERMOTION, 2, 0.6f, 0.5f); }, false},  // a finger already down moving is no new touch
+        {[] { finger(SDL_FINGERUP, 2, 0.6f, 0.5f); finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f); }, true},
+        {[] { padButton(SDL_CONTROLLER_BUTTON_B, true); }, false},
+        {[] { finger(SDL_FINGERDOWN, 4, 0.2f, 0.5f); }, true},
+        {[] { mouseButton(SDL_BUTTON_LEFT, true, 5, 5); }, false},
+    };
+    int index = 0;
+    for (const auto& [events, touchMode] : steps) {
+        events();
+        frame();
+        EXPECT_EQ(input.touchMode(), touchMode) << "step " << index++;
+    }
 }
 
 TEST_F(SdlInputTest, FingersAreTouchesAndTheFirstIsThePointer) {

@@ -4,6 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "engine/ui/script_from_next_frame.h"
 #include "support/test_engine.h"
 
 namespace lurk {
@@ -45,21 +46,7 @@ protected:
         game.loadText(kScreen);
         game.step(1);
     }
-    // Input lines at the next frame's time and after ("+0.04 pointer up" is two frames later).
-    void script(const std::string& lines) {
-        const double next = game.engine().time().preciseRealTime() + game.dt;
-        std::string timed;
-        size_t begin = 0;
-        while (begin < lines.size()) {
-            const size_t end = lines.find('\n', begin);
-            const std::string line = lines.substr(begin, end - begin);
-            begin = end == std::string::npos ? lines.size() : end + 1;
-            if (line.empty()) continue;
-            const size_t space = line.find(' ');
-            timed += std::to_string(next + std::stod(line.substr(1, space - 1))) + line.substr(space) + "\n";
-        }
-        game.script(timed);
-    }
+    void script(const std::string& lines) { scriptFromNextFrame(game, lines); }
     Input& input() { return game.engine().input(); }
     int beeps() {
         int count = 0;
