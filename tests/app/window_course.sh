@@ -207,7 +207,7 @@ new_game() {
   say "the lives screen shows in $1 (deviation $d at the centre)"
 }
 back_to_menu() {
-  wait_for "first frame of \"$MENU_SCENE\"" 30 2 || { cat out.txt >&2; fail "$1 did not lead back to $MENU_SCENE"; }
+  wait_for "first frame of \"$MENU_SCENE\"" 20 2 || { cat out.txt >&2; fail "$1 did not lead back to $MENU_SCENE"; }
   sleep 1
   import -window root "$2.png"
   say "$1 led back to $MENU_SCENE"
