@@ -36,25 +36,16 @@ content="$(realpath "$2")"
 here="$(dirname "$(realpath "$0")")"
 levels="$here/../scenes/app/course"
 
-if [ -z "${LURK_COURSE_DISPLAY:-}" ]; then
-  export LURK_COURSE_DISPLAY=1
-  exec timeout 115 xvfb-run -a -s "-screen 0 ${SCREEN}x24" "$0" "$@"
-fi
+fail() { echo "window_course: $*" >&2; report_problems || true; keep_pictures; exit 1; }
+# shellcheck source=window_game.sh
+. "$here/window_game.sh"
+under_xvfb 115 "$0" "$@"
 
 start_dir="$PWD"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export LSAN_OPTIONS="suppressions=$here/window_smoke.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# As in window_smoke.sh: the sanitizer's runtime first, then Mesa's driver kept loaded.
-asan_runtime="$(ldd "$lurk" | awk '/libasan/ { print $3 }')"
-gl_driver="$(find /usr/lib -name swrast_dri.so 2>/dev/null | head -n 1)"
-launch=(env)
-if [ -n "$asan_runtime" ] && [ -n "$gl_driver" ]; then
-  launch+=("LD_PRELOAD=$asan_runtime $gl_driver${LD_PRELOAD:+ $LD_PRELOAD}")
-fi
 cd "$work"
 
-fail() { echo "window_course: $*" >&2; report_problems || true; keep_pictures; exit 1; }
 say() { echo "window_course: $*"; }
 # A check the course can go on after: it is listed, and the test fails at the end.
 problems=()
@@ -70,8 +61,6 @@ keep_pictures() {
   mkdir -p "$start_dir/window_course"
   cp ./*.png "$start_dir/window_course/" 2>/dev/null || true
 }
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-mean() { convert "$1" -crop "$2" +repage -format "%[fx:mean]" info:; }
 deviation() { convert "$1" -crop "$2" +repage -format "%[fx:standard_deviation]" info:; }
 # The 320x64 rectangle of a button centred at x,y; a 24x24 patch at its left end, which holds no
 # text; and a 100x64 strip of the panel beside it.
@@ -83,15 +72,6 @@ title_red() {
   local rg
   rg="$(convert "$1" -crop "$TITLE_CROP" +repage -format "%[fx:mean.r] %[fx:mean.g]" info:)"
   awk -v r="${rg% *}" -v g="${rg#* }" 'BEGIN { exit !(r > 2 * g + 0.01) }'
-}
-
-# Waits up to $2 seconds for a line in the game's output; $3 is how many times it must be there.
-wait_for() {
-  for _ in $(seq $(( $2 * 10 ))); do
-    [ "$(grep -cF "$1" out.txt 2>/dev/null)" -ge "${3:-1}" ] && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # Waits for the panel whose button is centred at $2,$3 to show, and keeps that picture as
@@ -183,16 +163,10 @@ derive_level() {
 start_game() {
   rm -f out.txt
   "${launch[@]}" "$lurk" --content "$work/game" --data-dir "$work/$1" --width 1280 --height 720 --stats \
-    > out.txt 2> "err-$1.txt" &
+    > out.txt 2> err.txt &
   game=$!
-  wait_for "first frame of \"$MENU_SCENE\"" 25 || { cat out.txt "err-$1.txt" >&2; fail "no first frame of $MENU_SCENE"; }
+  wait_for "first frame of \"$MENU_SCENE\"" 25 || { cat out.txt err.txt >&2; fail "no first frame of $MENU_SCENE"; }
   window="$(xdotool search --sync --name '^Lurk$' | head -n 1)"
-}
-# SIGTERM asks the game to quit as closing its window does.
-end_game() {
-  kill -TERM "$game"
-  wait "$game" || { cat "err-$1.txt" >&2; fail "the game did not end cleanly when asked to quit"; }
-  cat out.txt >> all-out.txt
 }
 # New game from the menu, to the level $1; the lives screen shows over the intro's black.
 new_game() {
@@ -223,7 +197,8 @@ click_panel_button next-life "$TRY_AGAIN_X" "$TRY_AGAIN_Y"
 wait_for_panel game-over "$MAIN_MENU_X" "$MAIN_MENU_Y" red
 click_panel_button game-over "$MAIN_MENU_X" "$MAIN_MENU_Y"
 back_to_menu "the game-over panel's Main menu" menu-after-game-over
-end_game data-caught
+end_game
+cat out.txt >> all-out.txt
 
 # Walked out: the win, then the menu.
 make_content "$WIN_LEVEL"
@@ -242,7 +217,8 @@ else
   click_panel_button win "$MAIN_MENU_X" "$MAIN_MENU_Y"
 fi
 back_to_menu "the win panel's Main menu" menu-after-win
-end_game data-win
+end_game
+cat out.txt >> all-out.txt
 
 grep -E "frames per second|peak memory" all-out.txt || true
 keep_pictures
