@@ -27,48 +27,17 @@ lurk="$(realpath "$1")"
 content="$(realpath "$2")"
 here="$(dirname "$(realpath "$0")")"
 
-if [ -z "${LURK_SMOKE_DISPLAY:-}" ]; then
-  export LURK_SMOKE_DISPLAY=1
-  exec timeout 55 xvfb-run -a -s "-screen 0 ${SCREEN}x24" "$0" "$@"
-fi
+fail() { echo "window_smoke: $*" >&2; exit 1; }
+# shellcheck source=window_game.sh
+. "$here/window_game.sh"
+under_xvfb 55 "$0" "$@"
 
 start_dir="$PWD"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-# SDL's use of D-Bus leaves one allocation at exit that is not ours.
-export LSAN_OPTIONS="suppressions=$here/window_smoke.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# Mesa's software GL driver is loaded with the GL context and unloaded when it closes; what it
-# still held then looks lost to the leak checker of a sanitizer build. Kept loaded (after the
-# sanitizer's runtime, which must come first), its memory stays reachable and the check still
-# covers all of ours.
-asan_runtime="$(ldd "$lurk" | awk '/libasan/ { print $3 }')"
-gl_driver="$(find /usr/lib -name swrast_dri.so 2>/dev/null | head -n 1)"
-# env execs the game, so $! of a game in the background is the game itself.
-launch=(env)
-if [ -n "$asan_runtime" ] && [ -n "$gl_driver" ]; then
-  launch+=("LD_PRELOAD=$asan_runtime $gl_driver${LD_PRELOAD:+ $LD_PRELOAD}")
-fi
 cd "$work"
 
-fail() { echo "window_smoke: $*" >&2; exit 1; }
 deviation() { identify -format "%[fx:standard_deviation]" "$1"; }
-# The mean brightness of a w x h strip at x,y.
-mean() { convert "$1" -crop "$2" +repage -format "%[fx:mean]" info:; }
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-# Waits up to $2 seconds for a line in the game's output.
-wait_for() {
-  for _ in $(seq $(( $2 * 10 ))); do
-    grep -qF "$1" out.txt 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# SDL turns SIGTERM into a request to quit: the game ends as when its window is closed, and a
-# sanitizer build checks for leaks on the way out.
-end_game() {
-  kill -TERM "$game"
-  wait "$game" || { cat err.txt >&2; fail "the game did not end cleanly when asked to quit"; }
-}
 not_blank() {
   local d
   d="$(deviation "$1")"
