@@ -58,7 +58,7 @@ void ImGuiScreen::drawFrame() {
     ImGui::NewFrame();
 
     // Widgets first, beneath what the GUI pass drew this frame.
-    drawWidgets(*ImGui::GetBackgroundDrawList(), *fonts_, engine_.scene(), engine_.input(), engine_.widgetFocus().focused(),
+    drawWidgets(*ImGui::GetBackgroundDrawList(), *fonts_, engine_.scene(), engine_.input(), engine_.widgetFocus().focusShown() ? engine_.widgetFocus().focused() : nullptr,
                 engine_.app().screenSize().y);
     ImDrawList& pass = *ImGui::GetForegroundDrawList();
     for (const GuiCommand& command : engine_.gui().commands()) drawCommand(pass, command);

@@ -102,7 +102,10 @@ void WidgetFocus::update(Scene& scene, Input& input, bool acceptInput) {
 
     const vec2 pointer = input.pointerPosition();
     if (acceptInput && !group_.empty()) {
-        if (!input.touchMode() && (pointer != lastPointer_ || input.pointerWentDown())) followHover(pointer);
+        if (!input.touchMode() && (pointer != lastPointer_ || input.pointerWentDown())) {
+            followHover(pointer);
+            shown_ = false;  // the mouse is in charge: the pointer's own light shows where it is
+        }
         work(input);
     }
     lastPointer_ = pointer;
@@ -142,7 +145,10 @@ void WidgetFocus::work(Input& input) {
     if (key(Key::Up)) --steps;
     if (pad(PadButton::DpadUp)) --steps;
     if (key(Key::Tab)) steps += shift ? -1 : 1;
-    if (steps != 0) moveFocus(steps);
+    // The first move only shows where the focus is, so it never skips the widget a player has
+    // not yet seen lit.
+    if (steps != 0 && shown_) moveFocus(steps);
+    if (steps != 0) shown_ = true;
 
     SceneObject& widget = *focused_;
     if (Slider* slider = enabledOn<Slider>(widget)) {
@@ -153,6 +159,7 @@ void WidgetFocus::work(Input& input) {
         if (pad(PadButton::DpadLeft)) --slide;
         const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / kSliderSteps;
         if (slide != 0) slider->setValue(slider->value() + static_cast<float>(slide) * step);
+        if (slide != 0) shown_ = true;
     }
 
     // Every one is taken, so a press on a slider still does not jump or unhide the player.
@@ -160,6 +167,7 @@ void WidgetFocus::work(Input& input) {
     const bool clickSpace = key(Key::Space);
     const bool clickPad = pad(PadButton::A);
     if (clickKey || clickSpace || clickPad) {
+        shown_ = true;
         if (Button* button = enabledOn<Button>(widget)) button->click();
         return;
     }

@@ -8,7 +8,8 @@
 //   group: the interactable Buttons and the Sliders inside the topmost panel (the last in
 //   hierarchy order), or with no panel up every one on screen. The first in screen order (top to
 //   bottom, then left to right) has the focus when the group appears, or when the focused one
-//   leaves it; moving the mouse over one gives it the focus.
+//   leaves it; moving the mouse over one gives it the focus. The focus is drawn only while the
+//   keys are in charge (focusShown): the first move key shows it where it is.
 // - Down, Tab and pad d-pad down move the focus on, Up, Shift+Tab and d-pad up back, wrapping;
 //   Return, Space and pad A click the focused button as the mouse would; Left and Right (d-pad
 //   too) step a focused slider by a twentieth of its range (1 for whole numbers); Backspace and
@@ -36,6 +37,9 @@ public:
 
     // The widget the keys work now; null while there is no focus group.
     SceneObject* focused() const { return focused_.get(); }
+    // Whether the focus is drawn: once a key or the pad works the widgets, until the mouse moves
+    // or clicks. A lit widget the player did not light himself would read as under the pointer.
+    bool focusShown() const { return shown_ && focused_; }
 
     // RectTransforms that come on and go off (their onEnable and onDisable) are counted: with none
     // there is no widget, and a frame walks no hierarchy for them.
@@ -55,6 +59,7 @@ private:
     Ref<SceneObject> focused_;
     Ref<SceneObject> groupPanel_;  // whose widgets the group is; none: the whole screen's
     bool hadGroup_ = false;
+    bool shown_ = false;
     vec2 lastPointer_{0.0f};
     int rectTransforms_ = 0;
 };

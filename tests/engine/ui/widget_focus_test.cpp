@@ -76,6 +76,7 @@ TEST_F(WidgetFocusTest, KeysAndPadMoveTheFocusInScreenOrderAndWorkOnlyTheFocused
     };
     const Row rows[] = {
         {"", "Play", "", 5.0f},  // first in screen order: top row, left first
+        {"+0 press key:Down", "Play", "", 5.0f},  // the first move shows the focus where it is
         {"+0 press key:Down", "Quit", "", 5.0f},
         {"+0 press key:Down", "Volume", "", 5.0f},  // the button that cannot be used is passed by
         {"+0 press key:Down", "Back", "", 5.0f},
@@ -103,6 +104,8 @@ TEST_F(WidgetFocusTest, KeysAndPadMoveTheFocusInScreenOrderAndWorkOnlyTheFocused
         EXPECT_EQ(focused(), row.focus);
         EXPECT_EQ(clicks(), row.clicks);
         EXPECT_FLOAT_EQ(game.component<Slider>("Menu/Volume").value(), row.volume);
+        // Drawn while the keys are in charge: not before the first key, not after the mouse moves.
+        EXPECT_EQ(game.engine().widgetFocus().focusShown(), &row != &rows[0] && &row != &rows[std::size(rows) - 1]);
     }
 
     auto& volume = game.component<Slider>("Menu/Volume");
@@ -117,7 +120,7 @@ TEST_F(WidgetFocusTest, KeysAndPadMoveTheFocusInScreenOrderAndWorkOnlyTheFocused
 TEST_F(WidgetFocusTest, AKeyTheFocusUsesReadsAsNotPressedUntilItIsReleased) {
     script("+0 hold key:Tab\n+0.04 release key:Tab\n+0.06 press key:Escape");
     game.step(1);
-    EXPECT_EQ(focused(), "Quit");
+    EXPECT_TRUE(game.engine().widgetFocus().focusShown()) << "the Tab went to the focus";
     EXPECT_FALSE(input().getKeyDown(Key::Tab)) << "a pause menu on Tab does not also toggle";
     game.step(1);
     EXPECT_FALSE(input().getKey(Key::Tab));
