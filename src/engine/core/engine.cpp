@@ -7,6 +7,8 @@
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/widget_focus.h"
 #include "platform/content_error.h"
 
 namespace lurk {
@@ -23,7 +25,9 @@ Engine::Engine(EngineOptions options)
       animation_(std::make_unique<Animation>()),
       physicsWorld_(std::make_unique<PhysicsWorld>(*this)),
       physics_(std::make_unique<Physics>(*physicsWorld_)),
-      sequences_(time_) {
+      sequences_(time_),
+      pointerEvents_(std::make_unique<PointerEvents>()),
+      widgetFocus_(std::make_unique<WidgetFocus>()) {
     registerEngineTypes(registry_);
     prefs_ = options_.dataDirectory.empty() ? std::make_unique<Prefs>()
                                             : std::make_unique<Prefs>(options_.dataDirectory / "prefs.json");
@@ -99,8 +103,8 @@ void Engine::step(double unscaledSeconds) {
     time_.beginFrame(unscaledSeconds);
     input_.beginFrame(time_.preciseRealTime());
     // An advert on screen is over the game's widgets: a press on it (its Close) reaches none.
-    pointerEvents_.route(*scene_, input_, ads_.overlay().empty());
-    widgetFocus_.update(*scene_, input_, ads_.overlay().empty());
+    pointerEvents_->route(*scene_, input_, ads_.overlay().empty());
+    widgetFocus_->update(*scene_, input_, ads_.overlay().empty());
     scene_->runFirstFrames();
 
     physicsAccumulator_ += time_.preciseFrameTime();
