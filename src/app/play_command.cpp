@@ -12,6 +12,7 @@
 #include "engine/app/window.h"
 #include "engine/audio/openal_audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/engine_side.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_renderer.h"
@@ -141,7 +142,7 @@ int playGame(const PlayOptions& options) {
         }
         engine.app().setHeadless(false);
         engine.app().setScreenSize(window->size());
-        engine.app().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+        EngineSide::setUrlOpener(engine.app(), [](const std::string& url) { SDL_OpenURL(url.c_str()); });
         if (options.stats) {
             std::cout << "lurk: window " << window->size().x << "x" << window->size().y << " (" << SDL_GetCurrentVideoDriver() << "), "
                       << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << ", OpenGL "
