@@ -63,6 +63,11 @@ GlRenderer::GlRenderer(Engine& engine)
 
 GlRenderer::~GlRenderer() { EngineSide::setBlitter(engine_.graphics(), nullptr); }
 
+std::string GlRenderer::contextDescription() {
+    return std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", OpenGL " +
+           reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
+
 void GlRenderer::drawFrame(int width, int height) {
     if (width <= 0 || height <= 0) return;  // a minimised window
     const GLuint screen = boundFramebuffer();
