@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <iostream>
-#include <system_error>
 
 namespace lurk {
 
@@ -10,16 +9,6 @@ bool contentDirectoryExists(const std::filesystem::path& directory) {
     std::cerr << "lurk: no content directory \"" << directory.string()
               << "\" (run from the project root, or pass --content DIR)\n";
     return false;
-}
-
-bool makeDataDirectory(const std::filesystem::path& directory) {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) {
-        std::cerr << "lurk: cannot make the data directory \"" << directory.string() << "\": " << error.message() << '\n';
-        return false;
-    }
-    return true;
 }
 
 }  // namespace lurk

@@ -1,5 +1,5 @@
 #pragma once
-// What the commands share in reading their command line and preparing their folders.
+// What the commands share in reading their command line.
 
 #include <charconv>
 #include <filesystem>
@@ -30,8 +30,5 @@ Number parseNumber(const std::string& option, const std::string& word, const cha
 
 // True when the content directory is there; otherwise a line on stderr says where to run from.
 bool contentDirectoryExists(const std::filesystem::path& directory);
-
-// Makes the data directory if it is not there; false, with a line on stderr, when it cannot.
-bool makeDataDirectory(const std::filesystem::path& directory);
 
 }  // namespace lurk

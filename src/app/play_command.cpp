@@ -1,55 +1,15 @@
 #include "app/play_command.h"
 
-#include <sys/resource.h>
-
-#include <chrono>
-#include <cstdio>
-#include <iostream>
-
 #include "app/command_line.h"
-#include "app/screenshot.h"
 #include "app/usage.h"
-#include "engine/app/window.h"
-#include "engine/audio/openal_audio.h"
-#include "engine/core/engine.h"
-#include "engine/input/sdl_input.h"
-#include "engine/render/gl.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/ui/imgui_screen.h"
+#include "engine/app/window_settings.h"
 #include "register_game.h"
 
 namespace lurk {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// As near the start of the process as a program can note it: before main runs.
-const Clock::time_point kProcessStart = Clock::now();
-
-constexpr double kStatsEvery = 3.0;  // seconds between frames-per-second lines
-constexpr Uint32 kMinimisedFrameMilliseconds = 50;
 constexpr const char* kHeadlessDemo = "lurk run Spine --seconds 12 --input content/demo/spine.input";
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-void printLogLine(const std::string& line) { std::cout << line << std::endl; }
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-WindowSettings windowSettings(const PlayOptions& options, Engine& engine) {
-    std::string problem;
-    WindowSettings settings = readWindowSettings(engine.app().dataDirectory() / "window.json", problem);
-    if (!problem.empty()) engine.log().write(problem);
-    if (options.width) settings.width = *options.width;
-    if (options.height) settings.height = *options.height;
-    if (options.fullscreen) settings.fullscreen = *options.fullscreen;
-    return settings;
-}
 
 int windowSize(const std::string& option, const std::string& word) {
     const int pixels = parseNumber<int>(option, word, "a whole number of pixels");
@@ -68,8 +28,8 @@ double seconds(const std::string& option, const std::string& word) {
 
 }  // namespace
 
-PlayOptions parsePlayArguments(const std::vector<std::string>& args) {
-    PlayOptions options;
+DesktopOptions parsePlayArguments(const std::vector<std::string>& args) {
+    DesktopOptions options;
     bool awaitingAfter = false;  // a --screenshot not yet given its --after
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -81,11 +41,11 @@ PlayOptions parsePlayArguments(const std::vector<std::string>& args) {
             throw UsageError("--screenshot " + options.screenshots.back().file.string() + " needs --after SECONDS next");
         }
         if (arg == "--data-dir") {
-            options.dataDirectory = value();
+            options.host.dataDirectory = value();
         } else if (arg == "--content") {
-            options.contentDirectory = value();
+            options.host.contentDirectory = value();
         } else if (arg == "--scene") {
-            options.scene = value();
+            options.host.scene = value();
         } else if (arg == "--width") {
             options.width = windowSize(arg, value());
         } else if (arg == "--height") {
@@ -104,7 +64,7 @@ PlayOptions parsePlayArguments(const std::vector<std::string>& args) {
         } else if (arg == "--quit-after") {
             options.quitAfter = seconds(arg, value());
         } else if (arg == "--input") {
-            options.inputScript = value();
+            options.host.inputScript = value();
         } else if (arg == "--stats") {
             options.stats = true;
         } else {
@@ -117,132 +77,11 @@ PlayOptions parsePlayArguments(const std::vector<std::string>& args) {
     return options;
 }
 
-int playGame(const PlayOptions& options) {
-    if (!contentDirectoryExists(options.contentDirectory)) return kExitError;
-    EngineOptions engineOptions;
-    engineOptions.contentRoot = options.contentDirectory;
-    engineOptions.dataDirectory = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
-    if (!makeDataDirectory(engineOptions.dataDirectory)) return kExitError;
-
-    try {
-        // The window is opened before the engine so that it closes after it.
-        std::unique_ptr<Window> window;
-        Engine engine(engineOptions);
-        registerGameTypes(engine.registry());
-        for (const std::string& line : engine.log().lines()) printLogLine(line);
-        engine.log().setSink(printLogLine);
-
-        std::string problem;
-        window = Window::open(windowSettings(options, engine), "Lurk", problem);
-        if (!window) {
-            std::cerr << "lurk: " << problem << ".\nlurk: the game needs a display; without one, try the headless demo:\n  "
-                      << kHeadlessDemo << '\n';
-            return kExitError;
-        }
-        engine.app().setHeadless(false);
-        engine.app().setScreenSize(window->size());
-        engine.app().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
-        if (options.stats) {
-            std::cout << "lurk: window " << window->size().x << "x" << window->size().y << " (" << SDL_GetCurrentVideoDriver() << "), "
-                      << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << ", OpenGL "
-                      << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << std::endl;
-        }
-
-        SdlInput* devices = nullptr;
-        if (!options.inputScript.empty()) {
-            engine.input().setSource(ScriptedInput::fromFile(options.inputScript.string()));
-        } else {
-            std::vector<std::string> problems;
-            ControlMap controls = readControls(engine.app().dataDirectory() / "controls.json", problems);
-            for (const std::string& line : problems) engine.log().write(line);
-            auto source = std::make_unique<SdlInput>(std::move(controls), [&engine] { return engine.app().screenSize(); });
-            devices = source.get();
-            engine.input().setSource(std::move(source));
-        }
-        // No sound device is no reason not to play: the game runs on silent.
-        const std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open(engine, problem);
-        if (!sound) engine.log().write("no sound: " + problem);
-        GlRenderer renderer(engine);
-        const Engine::StageHook drawing = engine.addStageHook(FrameStage::Render, [&window, &renderer](float) {
-            const vec2 size = window->drawableSize();
-            renderer.drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));
-        });
-        // Before the engine goes: its GUI stage calls into the screen.
-        const ImGuiScreen screen(engine, *window);
-
-        if (options.scene.empty() && engine.scenes().count() == 0) {
-            std::cerr << "lurk: the scene list " << (options.contentDirectory / "scenes" / "index.json").string()
-                      << " names no start scene\n";
-            return kExitError;
-        }
-        engine.loadScene(options.scene.empty() ? engine.scenes().nameAt(0) : options.scene);
-
-        bool screenshotFailed = false;
-        size_t nextShot = 0;
-        std::string reportedScene;
-        const Clock::time_point gameStart = Clock::now();
-        Clock::time_point lastFrame = gameStart;
-        Clock::time_point statsStart = gameStart;
-        int statsFrames = 0;
-        bool firstFrame = true;
-        while (!engine.app().quitRequested()) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                window->handle(event, engine);
-                if (devices) devices->handle(event);
-                if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
-                    window->setFullscreen(!window->fullscreen());
-                }
-            }
-            const Clock::time_point now = Clock::now();
-            const double frameSeconds = firstFrame ? SdlInput::kReferenceFrame : std::chrono::duration<double>(now - lastFrame).count();
-            lastFrame = now;
-            firstFrame = false;
-
-            const std::string scene = engine.scenes().activeName();
-            engine.step(frameSeconds);
-            if (devices) devices->applyCursor(engine.input().effectiveCursorLock(), engine.input().effectiveCursorVisible());
-            if (options.stats && scene != reportedScene) {
-                std::cout << "lurk: first frame of \"" << scene << "\" " << fixed(secondsSince(kProcessStart), 3)
-                          << " s after start" << std::endl;
-                reportedScene = scene;
-            }
-            const double played = secondsSince(gameStart);
-            for (; nextShot < options.screenshots.size() && played >= options.screenshots[nextShot].after; ++nextShot) {
-                const Screenshot& shot = options.screenshots[nextShot];
-                const vec2 size = window->drawableSize();
-                std::string why;
-                if (saveScreenshot(renderer, shot.file, static_cast<int>(size.x), static_cast<int>(size.y), why)) {
-                    std::cout << "lurk: screenshot " << shot.file.string() << " of \"" << scene << "\" at "
-                              << fixed(played, 2) << " s" << std::endl;
-                } else {
-                    std::cerr << "lurk: screenshot: " << why << '\n';
-                    screenshotFailed = true;
-                }
-            }
-            window->present();
-
-            ++statsFrames;
-            if (const double span = secondsSince(statsStart); options.stats && span >= kStatsEvery) {
-                std::cout << "lurk: " << fixed(statsFrames / span, 1) << " frames per second in \"" << scene << "\" at "
-                          << engine.app().screenSize().x << "x" << engine.app().screenSize().y << std::endl;
-                statsStart = Clock::now();
-                statsFrames = 0;
-            }
-            if (options.quitAfter && played >= *options.quitAfter) break;
-            // Nothing shows while minimised, and a display may stop pacing the swaps then.
-            if (window->minimised()) SDL_Delay(kMinimisedFrameMilliseconds);
-        }
-        if (options.stats) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            std::cout << "lurk: peak memory " << fixed(usage.ru_maxrss / 1024.0, 1) << " MiB" << std::endl;
-        }
-        return screenshotFailed ? kExitError : kExitOk;
-    } catch (const std::exception& e) {
-        std::cerr << "lurk: " << e.what() << '\n';
-        return kExitError;
-    }
+int playGame(DesktopOptions options) {
+    if (!contentDirectoryExists(options.host.contentDirectory)) return kExitError;
+    options.host.registerTypes = registerGameTypes;
+    options.headlessDemo = kHeadlessDemo;
+    return runDesktop(options) ? kExitOk : kExitError;
 }
 
 }  // namespace lurk

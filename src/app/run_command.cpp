@@ -1,14 +1,12 @@
 #include "app/run_command.h"
 
 #include <cmath>
-#include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "app/command_line.h"
 #include "app/usage.h"
-#include "platform/app.h"
-#include "platform/input.h"
+#include "platform/time.h"
 #include "register_game.h"
 
 namespace lurk {
@@ -24,21 +22,20 @@ std::string shortNumber(double value) {
 
 bool isSceneFile(const std::string& scene) { return scene.ends_with(".json"); }
 
-void printLogLine(const std::string& line) { std::cout << line << std::endl; }
-
 }  // namespace
 
-RunOptions parseRunArguments(const std::vector<std::string>& args) {
-    RunOptions options;
+HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
+    HeadlessOptions options;
+    std::string scene;
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("--")) {
-            if (!options.scene.empty()) {
-                throw UsageError("run takes one scene, got \"" + options.scene + "\" and \"" + arg + "\"");
+            if (!scene.empty()) {
+                throw UsageError("run takes one scene, got \"" + scene + "\" and \"" + arg + "\"");
             }
-            options.scene = arg;
+            scene = arg;
             continue;
         }
         const auto value = [&]() -> const std::string& {
@@ -65,11 +62,11 @@ RunOptions parseRunArguments(const std::vector<std::string>& args) {
                                  shortNumber(Time{}.maximumFrameTime()) + " seconds, got " + args[i]);
             }
         } else if (arg == "--input") {
-            options.inputScript = value();
+            options.host.inputScript = value();
         } else if (arg == "--data-dir") {
-            options.dataDirectory = value();
+            options.host.dataDirectory = value();
         } else if (arg == "--content") {
-            options.contentDirectory = value();
+            options.host.contentDirectory = value();
         } else if (arg == "--trace") {
             const std::string channel = value();
             if (channel != "enemy" && channel != "level") {
@@ -82,8 +79,13 @@ RunOptions parseRunArguments(const std::vector<std::string>& args) {
             throw UsageError("unknown option " + arg + " for run");
         }
     }
-    if (options.scene.empty()) {
+    if (scene.empty()) {
         throw UsageError("run needs a scene: a name from the scene list, or a scene file ending in .json");
+    }
+    if (isSceneFile(scene)) {
+        options.host.sceneFile = scene;
+    } else {
+        options.host.scene = scene;
     }
     if (frames && seconds) {
         throw UsageError("run takes --frames or --seconds, not both");
@@ -100,45 +102,11 @@ RunOptions parseRunArguments(const std::vector<std::string>& args) {
     return options;
 }
 
-int runScene(const RunOptions& options) {
-    const bool byName = !isSceneFile(options.scene);
-    if (byName && !contentDirectoryExists(options.contentDirectory)) return kExitError;
-    EngineOptions engineOptions;
-    engineOptions.contentRoot = options.contentDirectory;
-    engineOptions.dataDirectory = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
-    engineOptions.seed = options.seed;
-    engineOptions.waitForSceneReads = true;  // the same frames every run, however fast the disk
-    if (!makeDataDirectory(engineOptions.dataDirectory)) return kExitError;
-
-    try {
-        Engine engine(engineOptions);
-        registerGameTypes(engine.registry());
-        // Lines written while the engine started (a preferences file set aside) come first.
-        for (const std::string& line : engine.log().lines()) {
-            printLogLine(line);
-        }
-        engine.log().setSink(printLogLine);
-        for (const std::string& channel : options.traces) engine.log().enableTrace(channel);
-        if (!options.inputScript.empty()) {
-            engine.input().setSource(ScriptedInput::fromFile(options.inputScript.string()));
-        }
-        if (byName) {
-            engine.loadScene(options.scene);
-        } else {
-            engine.loadSceneFile(options.scene);
-        }
-        int64_t frame = 0;
-        for (; frame < options.frames && !engine.app().quitRequested(); ++frame) {
-            engine.step(options.frameTime);
-        }
-        std::cerr << "lurk: ran " << frame << (frame == 1 ? " frame" : " frames") << " of " << options.frameTime
-                  << " s; the scene at the end: \"" << engine.scenes().activeName() << "\"\n";
-    } catch (const std::exception& e) {
-        // ContentError and the input script's errors name the file and the place.
-        std::cerr << "lurk: " << e.what() << '\n';
-        return kExitError;
-    }
-    return kExitOk;
+int runScene(HeadlessOptions options) {
+    // A scene by name needs the scene list; a scene file runs without a content directory.
+    if (options.host.sceneFile.empty() && !contentDirectoryExists(options.host.contentDirectory)) return kExitError;
+    options.host.registerTypes = registerGameTypes;
+    return runHeadless(options) ? kExitOk : kExitError;
 }
 
 }  // namespace lurk

@@ -3,12 +3,12 @@
 #include <sstream>
 
 #include "app/run_command.h"
-#include "engine/core/engine.h"
+#include "platform/time.h"
 
 namespace lurk {
 
 std::string usageText() {
-    const RunOptions defaults;
+    const HeadlessOptions defaults;
     std::ostringstream text;
     text << "usage: lurk [options]            the game in a window\n"
             "       lurk run SCENE [options]  run a scene headless, printing its debug log\n"
@@ -40,7 +40,7 @@ std::string usageText() {
             "  --data-dir DIR  where preferences and the save file live\n"
             "                  (default: $XDG_DATA_HOME/lurk, else ~/.local/share/lurk)\n"
             "  --content DIR   the content directory (default: "
-         << defaults.contentDirectory.string()
+         << defaults.host.contentDirectory.string()
          << ")\n"
             "  --trace enemy   also print the enemy's timeline: its situations, catches and lives\n"
             "  --trace level   also print the level's: what the player picks up, opens and solves,\n"

@@ -118,10 +118,12 @@ public:
     // Where the current clip is, in seconds of clip time.
     float playTime() const;
 
-    // Engine side: advance by the scaled frame time, apply the blended values, fire due events.
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
+    // Advances by the scaled frame time, applies the blended values, fires due events.
     void advance(double dt);
 
-private:
     struct ClipState {
         double time = 0.0;
         float speed = 1.0f;

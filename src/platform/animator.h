@@ -145,12 +145,14 @@ public:
     const LookAtWeights& lookAtWeight() const { return lookAt_; }
     const vec3& lookAtPosition() const { return lookAtPosition_; }
 
-    // Engine side, in the animation stage: transitions, clip time and the pose, the inverse
-    // kinematics pass, then the events of each layer's current state. A frame of no time (time
-    // scale 0) changes nothing.
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
+    // The animation stage: transitions, clip time and the pose, the inverse kinematics pass,
+    // then the events of each layer's current state. A frame of no time (time scale 0) changes
+    // nothing.
     void advance(double dt);
 
-private:
     // A state playing in a layer: the current one, and those still fading out after a transition.
     struct PlayingState {
         size_t state = 0;

@@ -41,10 +41,13 @@ public:
         if (!url.empty()) allowedUrls_.push_back(url);
     }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
-    // Engine side: what hands an allowed address to the browser (a window sets it).
-    void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
 private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
+    // What hands an allowed address to the browser (a window sets it).
+    void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
     std::filesystem::path dataDirectory_;
     vec2 screenSize_{1280.0f, 720.0f};
     bool headless_ = true;

@@ -85,10 +85,11 @@ public:
     // How many times play() has started the clip: a backend restarts its voice when it changes.
     uint64_t playCount() const { return playCount_; }
 
-    // Engine side: advance by unscaled time.
-    void advance(double dt);
-
 private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
+    void advance(double dt);  // by unscaled time
+
     float volume_ = 1.0f;
     bool playing_ = false;
     double time_ = 0.0;
@@ -125,7 +126,9 @@ public:
     // came after the count it last saw.
     uint64_t recordCount() const { return recordCount_; }
 
-    // Engine side.
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
     void add(AudioSource& source);
     void remove(AudioSource& source);
     const std::vector<AudioSource*>& sources() const { return sources_; }
@@ -136,7 +139,6 @@ public:
     void record(PlayedSound sound);
     void advance(double unscaledDt);
 
-private:
     float masterVolume_ = 1.0f;
     bool paused_ = false;
     std::vector<AudioSource*> sources_;

@@ -94,10 +94,12 @@ public:
     // What this pass drew (the last pass's until the next one begins).
     const std::vector<GuiCommand>& commands() const { return commands_; }
 
-    // Engine side: starts a pass. The pointer is in pixels with the origin at the top left.
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
+    // Starts a pass. The pointer is in pixels with the origin at the top left.
     void beginPass(vec2 screenSize, vec2 pointer, bool pointerHeld, bool pointerWentDown, bool pointerWentUp);
 
-private:
     GuiCommand& add(GuiCommand::Kind kind, const GuiRect& rect, const std::string& text, const GuiStyle& style);
 
     vec2 screenSize_{0.0f};

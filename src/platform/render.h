@@ -133,7 +133,9 @@ public:
     // one). Called from onRenderImage; headless it does nothing.
     void blit(RenderTexture& source, RenderTexture& destination, const Material* material = nullptr);
 
-    // Engine side.
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
     void add(Camera& camera);
     void remove(Camera& camera);
     void add(MeshRenderer& renderer);
@@ -143,7 +145,6 @@ public:
     using Blitter = std::function<void(RenderTexture&, RenderTexture&, const Material*)>;
     void setBlitter(Blitter blitter) { blitter_ = std::move(blitter); }
 
-private:
     RenderSettings settings_;
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshRenderers_;

@@ -75,7 +75,9 @@ public:
     void noteTransformChange() { ++transformChanges_; }
     void noteHierarchyChange() { ++hierarchyChanges_; }
 
-    // ---- Engine side ----
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
     void addTemplate(std::unique_ptr<ObjectTemplate> objectTemplate);
     // While building, objects and components get no hooks; join() then brings a built tree to
     // life (every onCreate, then every onEnable), and joinAll() every root of a loaded scene as one.
@@ -89,7 +91,7 @@ public:
     void forEachRunning(Hook&& hook);
     void collectDestroyed();  // end of frame
     void destroyAll();        // unload
-    // Called by objects and components; not for game code.
+    // Told by objects, transforms and components.
     void attachComponent(Component& component);
     void applyActivation(SceneObject& root);
     void applyEnabled(Component& component);
@@ -97,7 +99,6 @@ public:
     void requestDestroy(Component& component);
     void setRoot(SceneObject& object, bool isRoot);
 
-private:
     static void walkActivation(SceneObject& object, bool parentActive, std::vector<Component*>& toCreate,
                                std::vector<Component*>& toEnable);
     void createThenEnable(const std::vector<Component*>& toCreate, const std::vector<Component*>& toEnable);

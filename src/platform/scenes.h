@@ -26,7 +26,9 @@ public:
     bool failed() const { return failed_; }
     bool allowActivation = true;
 
-    // Engine side.
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
     void setProgress(float p) { progress_ = p; }
     void finish(bool ok) {
         done_ = true;
@@ -34,7 +36,6 @@ public:
         if (ok) progress_ = 1.0f;
     }
 
-private:
     std::string name_;
     bool inBackground_;
     float progress_ = 0.0f;
@@ -64,13 +65,14 @@ public:
     // Every load asked for this run, in order (names; "#7" for an unknown index).
     const std::vector<std::string>& requests() const { return requests_; }
 
-    // Engine side.
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
     std::shared_ptr<SceneLoad> takePending() { return std::move(pending_); }
     void setActive(const std::string& name) { activeName_ = name; }
     // A load that failed to start: the message for the log.
     std::string takeRefusal() { return std::move(refusal_); }
 
-private:
     std::shared_ptr<SceneLoad> request(const std::string& name, bool inBackground);
 
     std::filesystem::path folder_;

@@ -38,12 +38,13 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
 
-    // Engine side.
+private:
+    // Engine side, through EngineSide (engine/core/engine_side.h).
+    friend class EngineSide;
     void beginFrame(double unscaledSeconds);
     void setPhysicsTick(bool inTick) { inPhysicsTick_ = inTick; }
     void markLevelLoad() { levelLoadedAt_ = sinceStart_; }
 
-private:
     double frameTime_ = 0.0;
     double unscaledFrameTime_ = 0.0;
     double smoothedFrameTime_ = 0.0;

@@ -9,7 +9,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/app/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace lurk::xml {
 

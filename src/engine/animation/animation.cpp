@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_side.h"
 #include "platform/animation.h"
 #include "platform/animator.h"
 
@@ -13,7 +14,7 @@ template <class T>
 void advanceEach(const std::vector<T*>& live, double dt) {
     const std::vector<T*> each = live;
     for (T* one : each) {
-        if (std::find(live.begin(), live.end(), one) != live.end()) one->advance(dt);
+        if (std::find(live.begin(), live.end(), one) != live.end()) EngineSide::advance(*one, dt);
     }
 }
 }  // namespace

@@ -1,16 +1,13 @@
 #pragma once
-// Files that are either wholly the old version or wholly the new one, even across a crash.
+// Files that are either wholly the old version or wholly the new one, even across a crash: the
+// atomic write the game sees (platform/atomic_file.h) and the engine's helpers around it.
 
 #include <filesystem>
 #include <string>
-#include <string_view>
+
+#include "platform/atomic_file.h"
 
 namespace lurk {
-
-// Writes `bytes` to a new file beside `file`, makes it durable, then renames it over `file`: a
-// reader, or the next run after a crash, sees the old file or the new one, never a mix. Creates
-// the folder if needed. False when any step fails; the old file is then untouched.
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 // Moves a damaged file aside to the first free "<file>.damaged" (then ".damaged.1", ...), never
 // replacing an earlier one, so its bytes stay for a person to look at. A file that vanished

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_side.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/time.h"
@@ -52,12 +53,12 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 }
 
 void AudioSource::onEnable() {
-    audio().add(*this);
+    EngineSide::add(audio(), *this);
     if (playOnAwake) play();
 }
 
 void AudioSource::onDisable() {
-    audio().remove(*this);
+    EngineSide::remove(audio(), *this);
     playing_ = false;
 }
 
@@ -68,7 +69,8 @@ void AudioSource::play() {
     playing_ = true;
     time_ = 0.0f;
     ++playCount_;
-    audio().record({clip->name, transform().path(), volume_, false, false, transform().position(), clip, this});
+    EngineSide::record(audio(),
+                       {clip->name, transform().path(), volume_, false, false, transform().position(), clip, this});
 }
 
 void AudioSource::stop() {
@@ -77,7 +79,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(const SoundClip& oneShot, float volumeScale) {
-    audio().record(
+    EngineSide::record(audio(), 
         {oneShot.name, transform().path(), volume_ * volumeScale, true, false, transform().position(), &oneShot, this});
 }
 
@@ -120,7 +122,7 @@ void Audio::remove(AudioSource& source) {
 
 void Audio::advance(double unscaledDt) {
     if (paused_) return;
-    for (AudioSource* s : sources_) s->advance(unscaledDt);
+    for (AudioSource* s : sources_) EngineSide::advance(*s, unscaledDt);
 }
 
 }  // namespace lurk

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_side.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
@@ -86,7 +87,7 @@ OpenAlAudio::OpenAlAudio(Engine& engine, ALCdevice* device, ALCcontext* context,
     recordsHeard_ = engine.audio().recordCount();
     std::weak_ptr<OpenAlAudio*> alive = alive_;
     mirroring_ = engine.addStageHook(FrameStage::Audio, [this](float dt) { mirror(dt); });
-    engine.audio().setSourceRemovedListener([alive](const AudioSource& source) {
+    EngineSide::setSourceRemovedListener(engine.audio(), [alive](const AudioSource& source) {
         if (auto self = alive.lock()) (*self)->forget(source);
     });
 }
@@ -119,7 +120,7 @@ void OpenAlAudio::makeCurrent() {
 void OpenAlAudio::mirror(float dt) {
     makeCurrent();
     placeListener(dt);
-    for (const AudioSource* source : engine_.audio().sources()) {
+    for (const AudioSource* source : EngineSide::sources(engine_.audio())) {
         auto [it, added] = voices_.try_emplace(source);
         if (added) {
             alGetError();

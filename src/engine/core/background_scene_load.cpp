@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_side.h"
 #include "engine/core/scene_file.h"
 #include "engine/navigation/navigation_world.h"
 #include "platform/content_error.h"
@@ -16,7 +17,7 @@ BackgroundSceneLoad::BackgroundSceneLoad(Engine& engine, std::shared_ptr<SceneLo
     const std::filesystem::path file = engine_.scenes().fileOf(request_->sceneName());
     label_ = file.filename().string();
     parsed_ = std::async(std::launch::async, readSceneFile, file, label_);
-    request_->setProgress(kReading);
+    EngineSide::setProgress(*request_, kReading);
 }
 
 void BackgroundSceneLoad::advance(bool wait) {
@@ -25,7 +26,7 @@ void BackgroundSceneLoad::advance(bool wait) {
             case Stage::Reading:
                 if (!wait && !engine_.options().waitForSceneReads && parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
                 document_ = parsed_.get();  // rethrows the worker's ContentError
-                request_->setProgress(kParsed);
+                EngineSide::setProgress(*request_, kParsed);
                 stage_ = Stage::Building;
                 break;
             case Stage::Building: {
@@ -34,13 +35,13 @@ void BackgroundSceneLoad::advance(bool wait) {
                 readSceneDocument(*next, *document_, label_);
                 document_.reset();
                 scene_ = std::move(next);
-                request_->setProgress(kBuilt);
+                EngineSide::setProgress(*request_, kBuilt);
                 stage_ = Stage::Baking;
                 break;
             }
             case Stage::Baking:
                 engine_.navigation().world().prepare(*scene_, label_);
-                request_->setProgress(kReady);
+                EngineSide::setProgress(*request_, kReady);
                 stage_ = Stage::Ready;
                 break;
             case Stage::Ready:

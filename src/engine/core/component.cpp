@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_side.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -17,10 +18,10 @@ Scene& Component::scene() const { return object_->scene(); }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    scene().applyEnabled(*this);
+    EngineSide::applyEnabled(scene(), *this);
 }
 
-void Component::destroy() { scene().requestDestroy(*this); }
+void Component::destroy() { EngineSide::requestDestroy(scene(), *this); }
 
 Time& Component::time() const { return scene().engine().time(); }
 Physics& Component::physics() const { return scene().engine().physics(); }

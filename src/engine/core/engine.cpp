@@ -3,10 +3,13 @@
 #include "engine/ads/ads_settings.h"
 #include "engine/animation/animation.h"
 #include "engine/core/background_scene_load.h"
+#include "engine/core/engine_side.h"
 #include "engine/core/scene_file.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/widget_focus.h"
 #include "platform/content_error.h"
 
 namespace lurk {
@@ -23,7 +26,9 @@ Engine::Engine(EngineOptions options)
       animation_(std::make_unique<Animation>()),
       physicsWorld_(std::make_unique<PhysicsWorld>(*this)),
       physics_(std::make_unique<Physics>(*physicsWorld_)),
-      sequences_(time_) {
+      sequences_(time_),
+      pointerEvents_(std::make_unique<PointerEvents>()),
+      widgetFocus_(std::make_unique<WidgetFocus>()) {
     registerEngineTypes(registry_);
     prefs_ = options_.dataDirectory.empty() ? std::make_unique<Prefs>()
                                             : std::make_unique<Prefs>(options_.dataDirectory / "prefs.json");
@@ -80,7 +85,7 @@ void Engine::loadSceneText(const std::string& text, const std::string& fileLabel
 }
 
 void Engine::replaceScene(std::unique_ptr<Scene> next) {
-    scene_->destroyAll();
+    EngineSide::destroyAll(*scene_);
     scene_ = std::move(next);
     physicsWorld_->beginScene(*scene_);
     navigation_.world().activate(*scene_);
@@ -90,41 +95,42 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
         graphics_.settings() = RenderSettings{};
         log_.write(e.what());
     }
-    time_.markLevelLoad();
-    scenes_.setActive(scene_->name());
-    scene_->joinAll();
+    EngineSide::markLevelLoad(time_);
+    EngineSide::setActive(scenes_, scene_->name());
+    EngineSide::joinAll(*scene_);
 }
 
 void Engine::step(double unscaledSeconds) {
-    time_.beginFrame(unscaledSeconds);
+    EngineSide::beginFrame(time_, unscaledSeconds);
     input_.beginFrame(time_.preciseRealTime());
     // An advert on screen is over the game's widgets: a press on it (its Close) reaches none.
-    pointerEvents_.route(*scene_, input_, ads_.overlay().empty());
-    widgetFocus_.update(*scene_, input_, ads_.overlay().empty());
-    scene_->runFirstFrames();
+    pointerEvents_->route(*scene_, input_, ads_.overlay().empty());
+    widgetFocus_->update(*scene_, input_, ads_.overlay().empty());
+    EngineSide::runFirstFrames(*scene_);
 
     physicsAccumulator_ += time_.preciseFrameTime();
     const double fixedStep = time_.fixedStep();
     while (physicsAccumulator_ + kStepSlack >= fixedStep) {
         physicsAccumulator_ -= fixedStep;
-        time_.setPhysicsTick(true);
-        scene_->forEachRunning([](Component& c) { c.onPhysicsTick(); });
+        EngineSide::setPhysicsTick(time_, true);
+        EngineSide::forEachRunning(*scene_, [](Component& c) { c.onPhysicsTick(); });
         physicsWorld_->step(static_cast<float>(fixedStep));
         runStage(FrameStage::PhysicsStep, static_cast<float>(fixedStep));
-        time_.setPhysicsTick(false);
+        EngineSide::setPhysicsTick(time_, false);
     }
 
-    scene_->forEachRunning([](Component& c) { c.onFrame(); });
+    EngineSide::forEachRunning(*scene_, [](Component& c) { c.onFrame(); });
     sequences_.resumeDue();
     animation_->advance(time_.preciseFrameTime());
     navigation_.world().moveAgents(time_.frameTime());
     runStage(FrameStage::Animation, time_.frameTime());
-    scene_->forEachRunning([](Component& c) { c.onLateFrame(); });
-    audio_.advance(time_.preciseUnscaledFrameTime());
+    EngineSide::forEachRunning(*scene_, [](Component& c) { c.onLateFrame(); });
+    EngineSide::advance(audio_, time_.preciseUnscaledFrameTime());
     runStage(FrameStage::Audio, time_.unscaledFrameTime());
     runStage(FrameStage::Render, time_.unscaledFrameTime());
-    gui_.beginPass(app_.screenSize(), guiPointer(), input_.pointerHeld(), input_.pointerWentDown(), input_.pointerWentUp());
-    scene_->forEachRunning([](Component& c) { c.onGui(); });
+    EngineSide::beginPass(gui_, app_.screenSize(), guiPointer(), input_.pointerHeld(), input_.pointerWentDown(),
+                          input_.pointerWentUp());
+    EngineSide::forEachRunning(*scene_, [](Component& c) { c.onGui(); });
     runStage(FrameStage::Gui, time_.unscaledFrameTime());
     endFrame();
 }
@@ -140,15 +146,15 @@ void Engine::run(int frames, double unscaledSeconds) {
 }
 
 void Engine::endFrame() {
-    scene_->collectDestroyed();
+    EngineSide::collectDestroyed(*scene_);
     if (prefs_->hasUnsavedChanges()) prefs_->save();
-    if (std::string refusal = scenes_.takeRefusal(); !refusal.empty()) log_.write(refusal);
+    if (std::string refusal = EngineSide::takeRefusal(scenes_); !refusal.empty()) log_.write(refusal);
     advanceSceneLoad();
 }
 
 void Engine::advanceSceneLoad() {
     if (!loading_) {
-        if (std::shared_ptr<SceneLoad> next = scenes_.takePending()) {
+        if (std::shared_ptr<SceneLoad> next = EngineSide::takePending(scenes_)) {
             loading_ = std::make_unique<BackgroundSceneLoad>(*this, std::move(next));
         }
     }
@@ -158,13 +164,13 @@ void Engine::advanceSceneLoad() {
         loading_->advance(!request.inBackground());
     } catch (const ContentError& e) {
         log_.write(e.what());
-        request.finish(false);
+        EngineSide::finish(request, false);
         loading_.reset();
         return;
     }
     if (!loading_->isReady() || !request.allowActivation) return;
     replaceScene(loading_->takeScene());
-    request.finish(true);
+    EngineSide::finish(request, true);
     loading_.reset();
 }
 
@@ -183,11 +189,11 @@ void Engine::runStage(FrameStage stage, float dt) {
 }
 
 void Engine::sendApplicationFocus(bool focused) {
-    scene_->forEachRunning([focused](Component& c) { c.onApplicationFocus(focused); });
+    EngineSide::forEachRunning(*scene_, [focused](Component& c) { c.onApplicationFocus(focused); });
 }
 
 void Engine::sendApplicationPause(bool paused) {
-    scene_->forEachRunning([paused](Component& c) { c.onApplicationPause(paused); });
+    EngineSide::forEachRunning(*scene_, [paused](Component& c) { c.onApplicationPause(paused); });
     if (paused && prefs_->hasUnsavedChanges()) prefs_->save();
 }
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/pointer_events.h"
-#include "engine/ui/widget_focus.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/assets.h"
@@ -32,6 +30,8 @@ namespace lurk {
 
 class Animation;
 class BackgroundSceneLoad;
+class PointerEvents;
+class WidgetFocus;
 
 struct EngineOptions {
     std::filesystem::path contentRoot = "content";
@@ -74,7 +74,7 @@ public:
     Graphics& graphics() { return graphics_; }
     Animation& animation() { return *animation_; }
     SequenceScheduler& sequences() { return sequences_; }
-    WidgetFocus& widgetFocus() { return widgetFocus_; }
+    WidgetFocus& widgetFocus() { return *widgetFocus_; }
     Scene& scene() { return *scene_; }
     const EngineOptions& options() const { return options_; }
 
@@ -122,8 +122,8 @@ private:
     std::unique_ptr<Physics> physics_;
     Navigation navigation_;  // before every scene: agents leave its crowd as they go
     SequenceScheduler sequences_;
-    PointerEvents pointerEvents_;
-    WidgetFocus widgetFocus_;
+    std::unique_ptr<PointerEvents> pointerEvents_;
+    std::unique_ptr<WidgetFocus> widgetFocus_;
     struct StageHookEntry {
         FrameStage stage;
         std::weak_ptr<const void> alive;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_side.h"
 #include "engine/render/render_settings.h"
 #include "platform/content_error.h"
 #include "platform/registry.h"
@@ -356,7 +357,7 @@ void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::
         reader.expected("a scene object {\"objects\": [...]}", document);
         reader.throwIfErrors();
     }
-    scene.beginBuild();
+    EngineSide::beginBuild(scene);
     for (const auto& [key, value] : document.items()) {
         if (key != "settings" && key != "templates" && key != "objects") {
             reader.pushName(key);
@@ -381,7 +382,8 @@ void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::
             reader.popName();
         } else {
             for (const auto& [name, content] : templates.items()) {
-                scene.addTemplate(std::make_unique<ObjectTemplate>(name, file, std::make_shared<const Json>(content)));
+                EngineSide::addTemplate(
+                    scene, std::make_unique<ObjectTemplate>(name, file, std::make_shared<const Json>(content)));
             }
         }
     }
@@ -403,15 +405,15 @@ void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::
         Scene scratch(scene.engine(), "", -1);
         SceneFileReader templateReader(scratch, file);
         templateReader.setLookupScene(&scene);
-        scratch.beginBuild();
+        EngineSide::beginBuild(scratch);
         for (const auto& [name, content] : document["templates"].items()) {
             templateReader.instantiateTemplate(Json("#" + name), nullptr);
         }
         templateReader.runPending();
-        scratch.endBuild();
+        EngineSide::endBuild(scratch);
         reader.takeErrors(templateReader);
     }
-    scene.endBuild();
+    EngineSide::endBuild(scene);
     reader.throwIfErrors();
     // Read now as well as at activation, so that bad render settings refuse the scene.
     readRenderSettings(scene.settings(), file);
@@ -419,10 +421,10 @@ void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::
 
 SceneObject& buildFromTemplate(Scene& scene, const ObjectTemplate& objectTemplate, Transform* parent) {
     SceneFileReader reader(scene, objectTemplate.file());
-    scene.beginBuild();
+    EngineSide::beginBuild(scene);
     SceneObject* root = reader.instantiateTemplate(Json("#" + objectTemplate.name()), parent);
     reader.runPending();
-    scene.endBuild();
+    EngineSide::endBuild(scene);
     if (!root) {
         reader.error("template \"" + objectTemplate.name() + "\" could not be built");
         reader.throwIfErrors();

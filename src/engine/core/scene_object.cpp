@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_side.h"
 #include "platform/content_error.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -19,7 +20,7 @@ void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    scene_.applyActivation(*this);
+    EngineSide::applyActivation(scene_, *this);
 }
 
 Component& SceneObject::addComponent(const std::string& typeName) {
@@ -33,7 +34,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     if (!c.type_) c.type_ = scene_.engine().registry().find(typeid(c));
     components_.push_back(std::move(component));
-    scene_.attachComponent(c);
+    EngineSide::attachComponent(scene_, c);
     return c;
 }
 
@@ -63,6 +64,6 @@ int SceneObject::sendMessageUpwards(const std::string& name, const Arg& arg) {
     return received;
 }
 
-void SceneObject::destroy() { scene_.requestDestroy(*this); }
+void SceneObject::destroy() { EngineSide::requestDestroy(scene_, *this); }
 
 }  // namespace lurk

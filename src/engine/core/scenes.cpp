@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine_side.h"
 #include "engine/core/plain_name.h"
 #include "platform/content_error.h"
 
@@ -66,7 +67,7 @@ std::shared_ptr<SceneLoad> Scenes::request(const std::string& name, bool inBackg
     auto load = std::make_shared<SceneLoad>(name, inBackground);
     if (!contains(name)) {
         refusal_ = "Cannot load scene \"" + name + "\": it is not in the scene list";
-        load->finish(false);
+        EngineSide::finish(*load, false);
         return load;
     }
     pending_ = load;

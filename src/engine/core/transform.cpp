@@ -1,5 +1,6 @@
 #include "platform/transform.h"
 
+#include "engine/core/engine_side.h"
 #include "platform/scene.h"
 
 namespace lurk {
@@ -77,8 +78,8 @@ void Transform::setParent(Transform* parent, bool keepWorldPlacement) {
         localScale_ = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
                        safeDivide(worldScale.z, parentScale.z)};
     }
-    object_.scene().setRoot(object_, parent_ == nullptr);
-    object_.scene().applyActivation(object_);
+    EngineSide::setRoot(object_.scene(), object_, parent_ == nullptr);
+    EngineSide::applyActivation(object_.scene(), object_);
 }
 
 Transform* Transform::root() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_side.h"
 #include "platform/registry.h"
 
 namespace lurk {
@@ -54,12 +55,18 @@ GlRenderer::GlRenderer(Engine& engine)
       textures_(engine.assets().root() / "textures", engine.log()),
       blitter_(targets_, textures_, engine.assets().root() / "shaders", engine.log()),
       meshes_(textures_, engine.log()) {
-    engine_.graphics().setBlitter([this](RenderTexture& source, RenderTexture& destination, const Material* material) {
-        blitter_.blit(source, destination, material, engine_.time().realTime());
-    });
+    EngineSide::setBlitter(engine_.graphics(),
+                           [this](RenderTexture& source, RenderTexture& destination, const Material* material) {
+                               blitter_.blit(source, destination, material, engine_.time().realTime());
+                           });
 }
 
-GlRenderer::~GlRenderer() { engine_.graphics().setBlitter(nullptr); }
+GlRenderer::~GlRenderer() { EngineSide::setBlitter(engine_.graphics(), nullptr); }
+
+std::string GlRenderer::contextDescription() {
+    return std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", OpenGL " +
+           reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
 
 void GlRenderer::drawFrame(int width, int height) {
     if (width <= 0 || height <= 0) return;  // a minimised window

@@ -4,6 +4,7 @@
 // (the window's own, or a test's offscreen one).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/gl_blitter.h"
@@ -30,6 +31,9 @@ public:
     void drawFrame(int width, int height);
     // The bound framebuffer's pixels, RGBA8, top row first.
     std::vector<uint8_t> readPixels(int width, int height);
+
+    // The current context's renderer and version, for a person to read: "llvmpipe (...), OpenGL 4.5 ...".
+    static std::string contextDescription();
 
 private:
     void drawCamera(Camera& camera, const RenderTexture& target, float aspect);

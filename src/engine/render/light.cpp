@@ -1,4 +1,6 @@
 #include "platform/light.h"
+
+#include "engine/core/engine_side.h"
 #include "platform/render.h"
 
 namespace lurk {
@@ -21,7 +23,7 @@ void Light::describe(Describe<Light>& d) {
         .field("spotAngle", &Light::spotAngle);
 }
 
-void Light::onEnable() { graphics().add(*this); }
-void Light::onDisable() { graphics().remove(*this); }
+void Light::onEnable() { EngineSide::add(graphics(), *this); }
+void Light::onDisable() { EngineSide::remove(graphics(), *this); }
 
 }  // namespace lurk

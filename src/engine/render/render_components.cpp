@@ -1,5 +1,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/engine_side.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
@@ -78,8 +79,8 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
     d.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
 }
 
-void MeshRenderer::onEnable() { graphics().add(*this); }
-void MeshRenderer::onDisable() { graphics().remove(*this); }
+void MeshRenderer::onEnable() { EngineSide::add(graphics(), *this); }
+void MeshRenderer::onDisable() { EngineSide::remove(graphics(), *this); }
 
 void Camera::describe(Describe<Camera>& d) {
     d.field("fieldOfView", &Camera::fieldOfView)
@@ -91,8 +92,8 @@ void Camera::describe(Describe<Camera>& d) {
         .field("backgroundColor", &Camera::backgroundColor);
 }
 
-void Camera::onEnable() { graphics().add(*this); }
-void Camera::onDisable() { graphics().remove(*this); }
+void Camera::onEnable() { EngineSide::add(graphics(), *this); }
+void Camera::onDisable() { EngineSide::remove(graphics(), *this); }
 
 mat4 Camera::viewMatrix() const {
     // Left-handed: the camera looks along its +Z.

@@ -8,6 +8,7 @@
 #include "engine/ui/imgui_colour.h"
 #include "engine/ui/imgui_text.h"
 #include "engine/ui/imgui_widgets.h"
+#include "engine/ui/widget_focus.h"
 
 namespace lurk {
 

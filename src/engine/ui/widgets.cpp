@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/ui/widget_focus.h"
 #include "platform/app.h"
 #include "platform/scene.h"
 #include "platform/ui.h"

@@ -5,6 +5,7 @@
 
 #include "engine/input/sdl_input.h"
 #include "engine/ui/script_from_next_frame.h"
+#include "engine/ui/widget_focus.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "support/test_engine.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/engine_side.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/animation.h"
@@ -162,7 +163,7 @@ TEST(OpenUrlTest, OpensOnlyTheAddressesTheSettingsName) {
     TestEngine game;
     App& app = game.engine().app();
     std::vector<std::string> handedToBrowser;
-    app.setUrlOpener([&](const std::string& url) { handedToBrowser.push_back(url); });
+    EngineSide::setUrlOpener(app, [&](const std::string& url) { handedToBrowser.push_back(url); });
     EXPECT_TRUE(app.openUrl("https://example.com/privacy"));
     EXPECT_TRUE(app.openUrl("https://example.com/terms"));
     EXPECT_FALSE(app.openUrl("https://example.com/elsewhere"));

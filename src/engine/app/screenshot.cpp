@@ -1,4 +1,4 @@
-#include "app/screenshot.h"
+#include "engine/app/screenshot.h"
 
 #include <cstdint>
 #include <vector>

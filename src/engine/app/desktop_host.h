@@ -1,0 +1,34 @@
+#pragma once
+// The game in a window: SDL's window and devices, the OpenGL renderer, the GUI screen and the
+// sound device around the engine, stepped at real time until the player quits.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/host.h"
+
+namespace lurk {
+
+struct Screenshot {
+    std::filesystem::path file;
+    double after = 0.0;  // seconds since the game started
+};
+
+struct DesktopOptions {
+    HostOptions host;  // with no input script, the window's devices play
+    std::optional<int> width, height;  // over window.json
+    std::optional<bool> fullscreen;
+    std::vector<Screenshot> screenshots;  // in the order given
+    std::optional<double> quitAfter;  // seconds since the game started
+    bool stats = false;  // startup time, frames per second, peak memory
+    // The command that plays without a display, named when there is none.
+    std::string headlessDemo;
+};
+
+// Plays until the player quits (or `quitAfter`). False, with the problem on stderr, when there
+// is no display, the game could not start, or a screenshot could not be saved.
+bool runDesktop(const DesktopOptions& options);
+
+}  // namespace lurk
