@@ -3,7 +3,6 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemyCall.h"
 #include "enemy/EnemySpawner.h"
-#include "enemy/HidePlace.h"
 #include "enemy/IKControl.h"
 #include "enemy/WPWalk.h"
 
@@ -11,7 +10,6 @@ namespace lurk {
 
 void registerEnemyFolder(Registry& registry) {
     registry.add<Enemy>("Enemy");
-    registry.add<HidePlace>("HidePlace");
     registry.add<EnemyCall>("EnemyCall");
     registry.add<IKControl>("IKControl");
     registry.add<EnemySpawner>("EnemySpawner");

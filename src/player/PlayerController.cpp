@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "enemy/Enemy.h"
-#include "enemy/HidePlace.h"
 #include "game/GameControll.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "player/HidePlace.h"
 #include "player/InputNames.h"
 #include "world/Inventory.h"
 

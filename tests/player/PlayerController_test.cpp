@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemy/HidePlace.h"
 #include "platform/physics.h"
+#include "player/HidePlace.h"
 #include "player/PlayerController.h"
 #include "support/test_engine.h"
 #include "world/Inventory.h"

@@ -1,4 +1,4 @@
-#include "enemy/HidePlace.h"
+#include "player/HidePlace.h"
 
 #include "platform/level_trace.h"
 #include "platform/log.h"
