@@ -1,5 +1,6 @@
 #include "enemy/register.h"
 
+#include "enemy/CollideEvent.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyCall.h"
 #include "enemy/EnemySpawner.h"
@@ -11,6 +12,7 @@ namespace lurk {
 void registerEnemyFolder(Registry& registry) {
     registry.add<Enemy>("Enemy");
     registry.add<EnemyCall>("EnemyCall");
+    registry.add<CollideEvent>("CollideEvent");
     registry.add<IKControl>("IKControl");
     registry.add<EnemySpawner>("EnemySpawner");
     registry.add<WPWalk>("WPWalk");

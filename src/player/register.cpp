@@ -1,6 +1,5 @@
 #include "player/register.h"
 
-#include "player/CollideEvent.h"
 #include "player/HidePlace.h"
 #include "player/Interact.h"
 #include "player/InteractCallEvent.h"
@@ -15,7 +14,6 @@ void registerPlayerFolder(Registry& registry) {
     registry.add<JoystickControll>("JoystickControll");
     registry.add<Interact>("Interact");
     registry.add<InteractCallEvent>("InteractCallEvent");
-    registry.add<CollideEvent>("CollideEvent");
 }
 
 }  // namespace lurk
