@@ -1,11 +1,11 @@
 #include "enemy/Enemy.h"
 
-#include "enemy/HidePlace.h"
 #include "enemy/IKControl.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "player/HidePlace.h"
 #include "player/PlayerController.h"
 #include "world/Door.h"
 

@@ -187,6 +187,12 @@ void GameControll::ScreenBlood(int state) {
     if (state == 0) bloodScreen->play(bloodFadeAnimName);
 }
 
+Inventory* GameControll::playerInventory() const { return inventory.get(); }
+
+void GameControll::playerHides() {
+    if (enemy && enemy->seePlayer) enemy->SendHidePlace();
+}
+
 void GameControll::GameNextLife() {
     CursorTrue();
     setShown(gameControllPanel, false);

@@ -2,6 +2,7 @@
 // The one game controller of a horror level: the intro behind the fade and the lives screen, the
 // respawn at the spawn points, the death sequence to the next life or game over, the win, pause,
 // the volume and sensitivity settings, the danger ambience, and the way back to the main menu.
+// It is the PlayerLevel the player's body calls for its screens, its dropped item and its hiding.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "player/PlayerLevel.h"
 
 namespace lurk {
 
@@ -17,7 +19,7 @@ class Enemy;
 class Inventory;
 class PlayerController;
 
-class GameControll : public Component {
+class GameControll : public PlayerLevel {
 public:
     static void describe(Describe<GameControll>& d);
 
@@ -56,8 +58,8 @@ public:
     void GameWin();
     void MainMenuExit(int saveGame);
     void Respawn();
-    void ScreenFade(int state);
-    void ScreenBlood(int state);
+    void ScreenFade(int state) override;
+    void ScreenBlood(int state) override;
     void GameNextLife();
     void CursorTrue();
     void CursorFalse();
@@ -65,6 +67,9 @@ public:
     void NewPauseGame();
     void NewResumeGame();
     void ShowAd();
+
+    Inventory* playerInventory() const override;
+    void playerHides() override;
 
 private:
     Sequence WaitRestart();

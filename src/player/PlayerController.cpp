@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemy/Enemy.h"
-#include "enemy/HidePlace.h"
-#include "game/GameControll.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "player/HidePlace.h"
 #include "player/InputNames.h"
 #include "world/Inventory.h"
 
@@ -229,7 +227,7 @@ Sequence PlayerController::WaitLegsFix() {
 
 void PlayerController::Hide(int state) {
     if (state == 1) {
-        if (gameControll && gameControll->enemy && gameControll->enemy->seePlayer) gameControll->enemy->SendHidePlace();
+        if (gameControll) gameControll->playerHides();
         stopAll();  // a running legs fix ends without its blood fade
         if (imageExitHidePlace) imageExitHidePlace->setEnabled(true);
         lockedMovement = true;
@@ -287,7 +285,7 @@ void PlayerController::FootStepPlay() {
 }
 
 void PlayerController::dropItem() {
-    if (gameControll && gameControll->inventory) gameControll->inventory->DropItem();
+    if (Inventory* held = gameControll ? gameControll->playerInventory() : nullptr) held->DropItem();
 }
 
 void PlayerController::setCrouchedAtOnce(bool crouched) {

@@ -14,10 +14,10 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "player/PlayerLevel.h"
 
 namespace lurk {
 
-class GameControll;
 class HidePlace;
 class Inventory;
 
@@ -25,7 +25,7 @@ class PlayerController : public Component {
 public:
     static void describe(Describe<PlayerController>& d);
 
-    Ref<GameControll> gameControll;     // content
+    Ref<PlayerLevel> gameControll;      // content: the level's GameControll
     Ref<Inventory> inventory;           // the own inventory (creation)
     float walkSpeed = 3.0f;             // content
     float crouchSpeed = 1.5f;           // content

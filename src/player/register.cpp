@@ -1,6 +1,6 @@
 #include "player/register.h"
 
-#include "player/CollideEvent.h"
+#include "player/HidePlace.h"
 #include "player/Interact.h"
 #include "player/InteractCallEvent.h"
 #include "player/JoystickControll.h"
@@ -10,10 +10,10 @@ namespace lurk {
 
 void registerPlayerFolder(Registry& registry) {
     registry.add<PlayerController>("PlayerController");
+    registry.add<HidePlace>("HidePlace");
     registry.add<JoystickControll>("JoystickControll");
     registry.add<Interact>("Interact");
     registry.add<InteractCallEvent>("InteractCallEvent");
-    registry.add<CollideEvent>("CollideEvent");
 }
 
 }  // namespace lurk

@@ -1,6 +1,6 @@
 #include "story/JumpscareFlash.h"
 
-#include "game/LevelTrace.h"
+#include "platform/level_trace.h"
 #include "story/LaterFrameWait.h"
 
 namespace lurk {

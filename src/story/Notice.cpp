@@ -1,6 +1,6 @@
 #include "story/Notice.h"
 
-#include "game/LevelTrace.h"
+#include "platform/level_trace.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "story/LaterFrameWait.h"

@@ -1,7 +1,7 @@
 #include "story/TriggerBox2.h"
 
-#include "game/LevelTrace.h"
 #include "platform/animation.h"
+#include "platform/level_trace.h"
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "story/story_content.h"

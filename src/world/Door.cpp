@@ -1,6 +1,6 @@
 #include "world/Door.h"
 
-#include "game/LevelTrace.h"
+#include "platform/level_trace.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/scene.h"

@@ -1,7 +1,7 @@
 #include "world/Inventory.h"
 
-#include "game/LevelTrace.h"
 #include "platform/animation.h"
+#include "platform/level_trace.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"

@@ -1,6 +1,6 @@
 #include "world/Lock.h"
 
-#include "game/LevelTrace.h"
+#include "platform/level_trace.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "world/Door.h"

@@ -1,6 +1,6 @@
 #include "world/Puzzle.h"
 
-#include "game/LevelTrace.h"
+#include "platform/level_trace.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 

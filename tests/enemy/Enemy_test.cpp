@@ -4,7 +4,7 @@
 
 #include "enemy/enemy_fixture.h"
 #include "enemy/EnemyCall.h"
-#include "enemy/HidePlace.h"
+#include "player/HidePlace.h"
 #include "world/Door.h"
 
 namespace lurk {

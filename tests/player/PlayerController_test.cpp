@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemy/HidePlace.h"
+#include "platform/content_error.h"
 #include "platform/physics.h"
+#include "player/HidePlace.h"
 #include "player/PlayerController.h"
 #include "support/test_engine.h"
 #include "world/Inventory.h"
@@ -251,6 +252,20 @@ TEST_F(PlayerControllerTest, ACatchInTheOpenLocksThePlayerAndEmptiesHisHands) {
     EXPECT_FLOAT_EQ(mover().height, 1.8f);
     // The drop goes through the game controller's inventory; with none wired the hands keep it.
     EXPECT_EQ(player().inventory->CurrentItemID, 1);
+}
+
+// The field holds the level as the player sees it, but a level maker still reads the type to wire.
+TEST(PlayerControllerContentTest, AGameControllPointingAtAnObjectWithoutOneNamesGameControll) {
+    TestEngine game;
+    try {
+        game.loadText(R"({"objects": [{"name": "Lamp"},
+            {"name": "Player", "components": [{"type": "PlayerController", "gameControll": "@Lamp"}]}]})");
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_STREQ(e.what(),
+                     R"(Fixture.json: Player: PlayerController.gameControll: expected an object with a GameControll, )"
+                     R"(but "@Lamp" has none)");
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "enemy/CollideEvent.h"
 #include "enemy/Enemy.h"
 #include "platform/physics.h"
-#include "player/CollideEvent.h"
 #include "support/test_engine.h"
 
 namespace lurk {

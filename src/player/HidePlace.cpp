@@ -1,6 +1,6 @@
-#include "enemy/HidePlace.h"
+#include "player/HidePlace.h"
 
-#include "game/LevelTrace.h"
+#include "platform/level_trace.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "player/PlayerController.h"

@@ -1,4 +1,4 @@
-#include "player/CollideEvent.h"
+#include "enemy/CollideEvent.h"
 
 #include "enemy/EnemyCall.h"
 #include "platform/physics.h"
