@@ -9,7 +9,7 @@ namespace lurk {
 
 namespace {
 
-constexpr const char* kHeadlessDemo = "lurk run Spine --seconds 12 --input content/demo/spine.input";
+constexpr const char* kHeadlessDemo = "lurk run House --seconds 90 --input content/demo/house.input --trace enemy --trace level";
 
 int windowSize(const std::string& option, const std::string& word) {
     const int pixels = parseNumber<int>(option, word, "a whole number of pixels");

@@ -126,9 +126,11 @@ TEST_F(LurkTest, RunStepsTheFramesAskedForAndPrintsTheLog) {
     EXPECT_TRUE(fs::is_directory(scratch / "data" / "lurk"));  // the default data directory is made
 }
 
-TEST_F(LurkTest, TheDemoRunsTheSameEveryTime) {
-    const std::vector<std::string> demo{"run", "Spine", "--seconds", "12", "--content", (kSource / "content").string(),
-                                        "--input", (kSource / "content" / "demo" / "spine.input").string()};
+TEST_F(LurkTest, AScriptedRunIsTheSameEveryTime) {
+    const fs::path fixtures = kSource / "tests" / "scenes" / "app";
+    const std::vector<std::string> demo{"run", (fixtures / "Spine.json").string(), "--seconds", "12",
+                                        "--content", (kSource / "content").string(),
+                                        "--input", (fixtures / "spine.input").string()};
     const Outcome first = lurk(demo);
     const Outcome second = lurk(demo);
     EXPECT_EQ(first.status, 0) << first.err;
@@ -179,7 +181,7 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         std::string message;
     };
     const Case cases[] = {
-        {{"--content", content}, 1, "the game needs a display; without one, try the headless demo:\n  lurk run Spine"},
+        {{"--content", content}, 1, "the game needs a display; without one, try the headless demo:\n  lurk run House --seconds 90"},
         {{"--screenshot", "menu.png"}, 2, "--screenshot menu.png needs --after SECONDS next"},
         {{"--screenshot", "menu.png", "--stats"}, 2, "--screenshot menu.png needs --after SECONDS next"},
         {{"--width", "10"}, 2, "--width expects 64 to 16384 pixels, got 10"},
