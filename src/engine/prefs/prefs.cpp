@@ -194,6 +194,42 @@ bool parsePrefs(const std::string& bytes, Values& values, std::string& problem) 
     return true;
 }
 
+// ---- the values ------------------------------------------------------------------------------
+
+// The value of kind T at `key`; `fallback` when the key is missing or holds another kind.
+template <class T>
+T lookUp(const Values& values, const std::string& key, const T& fallback) {
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        return fallback;
+    }
+    const T* value = std::get_if<T>(&found->second);
+    return value ? *value : fallback;
+}
+
+// Floats compare by their bits: -0 replaces 0, and a NaN is stored like any other value.
+bool sameValue(const Values::mapped_type& a, const Values::mapped_type& b) {
+    const float* x = std::get_if<float>(&a);
+    const float* y = std::get_if<float>(&b);
+    if (x && y) {
+        return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y);
+    }
+    return a == b;
+}
+
+// Stores `value` at `key`; false when the key held this very value already.
+bool store(Values& values, const std::string& key, Values::mapped_type value) {
+    const auto [found, added] = values.try_emplace(key, value);
+    if (added) {
+        return true;
+    }
+    if (sameValue(found->second, value)) {
+        return false;
+    }
+    found->second = std::move(value);
+    return true;
+}
+
 // ---- writing ---------------------------------------------------------------------------------
 
 // The shortest text that reads back, through a double, as exactly this float. The shortest
@@ -298,73 +334,27 @@ bool Prefs::has(const std::string& key) const {
 }
 
 int Prefs::getInt(const std::string& key, int fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const int* value = std::get_if<int>(&found->second);
-    return value ? *value : fallback;
+    return lookUp(values_, key, fallback);
 }
 
 float Prefs::getFloat(const std::string& key, float fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const float* value = std::get_if<float>(&found->second);
-    return value ? *value : fallback;
+    return lookUp(values_, key, fallback);
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const std::string* value = std::get_if<std::string>(&found->second);
-    return value ? *value : fallback;
+    return lookUp(values_, key, fallback);
 }
 
 void Prefs::setInt(const std::string& key, int value) {
-    auto found = values_.find(key);
-    if (found != values_.end()) {
-        const int* old = std::get_if<int>(&found->second);
-        if (old && *old == value) {
-            return;
-        }
-        found->second = value;
-    } else {
-        values_.emplace(key, value);
-    }
-    dirty_ = true;
+    dirty_ = store(values_, key, value) || dirty_;
 }
 
 void Prefs::setFloat(const std::string& key, float value) {
-    auto found = values_.find(key);
-    if (found != values_.end()) {
-        // Bits, not ==: -0 replaces 0, and a NaN is stored like any other value.
-        const float* old = std::get_if<float>(&found->second);
-        if (old && std::bit_cast<std::uint32_t>(*old) == std::bit_cast<std::uint32_t>(value)) {
-            return;
-        }
-        found->second = value;
-    } else {
-        values_.emplace(key, value);
-    }
-    dirty_ = true;
+    dirty_ = store(values_, key, value) || dirty_;
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
-    auto found = values_.find(key);
-    if (found != values_.end()) {
-        const std::string* old = std::get_if<std::string>(&found->second);
-        if (old && *old == value) {
-            return;
-        }
-        found->second = value;
-    } else {
-        values_.emplace(key, value);
-    }
-    dirty_ = true;
+    dirty_ = store(values_, key, value) || dirty_;
 }
 
 void Prefs::deleteKey(const std::string& key) {
