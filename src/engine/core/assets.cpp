@@ -1,8 +1,5 @@
 #include "platform/assets.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animator_reader.h"
@@ -11,6 +8,7 @@
 #include "engine/audio/synthesizer.h"
 #include "engine/core/plain_name.h"
 #include "engine/core/scene_file.h"
+#include "engine/core/whole_file.h"
 #include "platform/content_error.h"
 
 namespace lurk {
@@ -28,15 +26,14 @@ bool readAssetFile(const std::filesystem::path& root, const char* folder, const 
         problem = "\"" + name + "\" is not an asset name (letters, digits, '_' and '-')";
         return false;
     }
-    std::ifstream in(root / folder / (name + ".json"), std::ios::binary);
-    if (!in) {
-        problem = "no asset " + label;
-        return false;
+    std::string text;
+    switch (readWholeFile(root / folder / (name + ".json"), text, problem)) {
+        case FileRead::Absent: problem = "no asset " + label; return false;
+        case FileRead::Unreadable: problem = label + ": " + problem; return false;
+        case FileRead::Read: break;  // an empty file is refused below as not JSON
     }
-    std::ostringstream text;
-    text << in.rdbuf();  // an empty file is left empty, and refused below as not JSON
     try {
-        out = parseSceneText(text.str(), label);  // the scene files' JSON limits hold for assets too
+        out = parseSceneText(text, label);  // the scene files' JSON limits hold for assets too
     } catch (const ContentError& e) {
         problem = e.what();
         return false;

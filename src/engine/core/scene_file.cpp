@@ -1,12 +1,11 @@
 #include "engine/core/scene_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/whole_file.h"
 #include "engine/render/render_settings.h"
 #include "platform/content_error.h"
 #include "platform/registry.h"
@@ -343,11 +342,11 @@ nlohmann::json parseSceneText(const std::string& text, const std::string& file) 
 }
 
 nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseSceneText(text.str(), label);
+    std::string text, problem;
+    if (readWholeFile(file, text, problem) != FileRead::Read) {
+        throw ContentError(file.string() + ": " + (problem.empty() ? "cannot be read" : problem));
+    }
+    return parseSceneText(text, label);
 }
 
 void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::string& file) {

@@ -101,7 +101,7 @@ void NavigationWorld::prepare(const Scene& scene, const std::string& fileLabel) 
             return;
         }
         if (!problem.empty()) {
-            log.write("Navigation: " + cacheFile.string() + " is " + problem + "; baking the mesh anew");
+            log.write("Navigation: " + cacheFile.string() + " " + problem + "; baking the mesh anew");
         }
     }
 

@@ -1,9 +1,10 @@
 #include "engine/physics/layer_names.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_file.h"
+#include "engine/core/whole_file.h"
+#include "platform/content_error.h"
 #include "platform/physics.h"
 
 namespace lurk {
@@ -14,13 +15,17 @@ LayerNames::LayerNames()
 LayerNames LayerNames::read(const std::filesystem::path& contentRoot, std::string& problem) {
     LayerNames names;
     const std::filesystem::path file = contentRoot / "settings.json";
-    std::ifstream in(file);
-    if (!in) return names;
+    std::string text;
+    switch (readWholeFile(file, text, problem)) {
+        case FileRead::Absent: return names;
+        case FileRead::Unreadable: problem = file.string() + ": " + problem; return names;
+        case FileRead::Read: break;
+    }
     nlohmann::json settings;
     try {
-        settings = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = file.string() + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        settings = parseSceneText(text, file.string());
+    } catch (const ContentError& e) {
+        problem = e.what();
         return names;
     }
     if (!settings.is_object() || !settings.contains("layers")) return names;
