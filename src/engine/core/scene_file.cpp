@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/content_problems.h"
 #include "engine/core/engine.h"
 #include "engine/core/whole_file.h"
 #include "engine/render/render_settings.h"
@@ -26,10 +27,8 @@ public:
 
     // ---- ContentReader ----
     void error(const std::string& message) override {
-        std::string line = file_ + ": " + (objectPath_.empty() ? "(scene)" : objectPath_);
-        const std::string field = fieldPath();
-        if (!field.empty()) line += ": " + field;
-        errors_.push_back(line + ": " + message);
+        errors_.push_back(
+            contentProblemLine(file_, objectPath_.empty() ? kSceneItself : objectPath_, fieldPath(), message));
     }
     void later(std::function<void()> resolve) override {
         pending_.push_back({objectPath_, names_, currentInstance_, std::move(resolve)});
@@ -276,10 +275,7 @@ private:
 
     std::string fieldPath() const {
         std::string path;
-        for (const std::string& n : names_) {
-            if (!path.empty() && n.front() != '[') path += '.';
-            path += n;
-        }
+        for (const std::string& n : names_) path = placeIn(path, n);
         return path;
     }
 

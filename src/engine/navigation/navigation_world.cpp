@@ -108,8 +108,8 @@ void NavigationWorld::prepare(const Scene& scene, const std::string& fileLabel) 
     BakedMesh baked = bakeNavMesh(input.geometry, input.config);
     ++bakeCount_;
     if (!baked.failure.empty()) {
-        throw ContentError(navigationSettingPlace(fileLabel, "") + "the navigation mesh cannot be baked: " +
-                           baked.failure);
+        throw ContentError(
+            navigationSettingProblem(fileLabel, "", "the navigation mesh cannot be baked: " + baked.failure));
     }
     if (baked.tile.empty()) {
         log.write("Navigation: " + fileLabel + ": the marked geometry has nowhere an agent can stand");
