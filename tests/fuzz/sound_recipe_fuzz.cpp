@@ -31,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (json.is_discarded()) return 0;
     lurk::SoundRecipe recipe;
     int problems = 0;
-    const bool ok = lurk::readSoundRecipe(json, recipe, [&](const std::string&, const std::string& message) {
+    lurk::ContentProblems told([&](const std::string&, const std::string& message) {
         check(!message.empty(), "a problem says what is wrong");
         ++problems;
     });
+    const bool ok = lurk::readSoundRecipe(json, recipe, told);
     check(ok == (problems == 0), "a recipe is refused exactly when a problem is told");
     if (!ok) return 0;
     check(!recipe.layers.empty() && recipe.layers.size() <= lurk::kMaxSoundLayers,

@@ -1,8 +1,8 @@
 #include "engine/ads/ads_settings.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/core/whole_file.h"
 
 namespace lurk {
 
@@ -23,12 +23,14 @@ void readString(const nlohmann::json& ads, const char* key, std::string& into, s
 
 AdsSettings readAdsSettings(const std::filesystem::path& file, std::string& problem) {
     problem.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     const std::string label = file.filename().string() + ": ";
+    std::string text;
+    switch (readWholeFile(file, text, problem)) {
+        case FileRead::Absent: return {};
+        case FileRead::Unreadable: problem = label + problem + "; adverts run without settings"; return {};
+        case FileRead::Read: break;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         problem = label + "expected a JSON object; adverts run without settings";
         return {};

@@ -53,11 +53,8 @@ void FieldCodec<AnimatorControllerField>::read(const Json& j, AnimatorController
         controller = *named;
         file = "animators/" + name + ".json";
     } else if (j.is_object()) {
-        const bool ok = readAnimatorController(j, r.assets(), controller,
-                                               [&r](const std::string& where, const std::string& message) {
-                                                   ClipLocation().error(r, where, message);
-                                               });
-        if (!ok) {
+        ContentProblems problems(r);
+        if (!readAnimatorController(j, r.assets(), controller, problems)) {
             return;
         }
     } else {

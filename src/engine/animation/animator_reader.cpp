@@ -1,7 +1,6 @@
 #include "engine/animation/animator_reader.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 
 #include "engine/animation/clip_content.h"
@@ -9,10 +8,6 @@
 namespace lurk {
 
 namespace {
-
-std::string indexed(const std::string& where, const char* list, size_t i) {
-    return placeIn(where, std::string(list) + "[" + std::to_string(i) + "]");
-}
 
 // "Idle, Walk, Chase", for messages that list what there is.
 template <class Items, class NameOf>
@@ -79,82 +74,50 @@ bool asInt(const Json& j, int& out) {
 
 class ControllerJsonReader {
 public:
-    ControllerJsonReader(Assets& assets, const ClipProblem& problem) : assets_(assets), problem_(problem) {}
+    ControllerJsonReader(Assets& assets, ContentProblems& problems) : assets_(assets), problems_(problems) {}
 
     bool read(const Json& j, AnimatorController& out) {
         if (!j.is_object()) {
-            expected("", "an animator controller {\"layers\": [...], ...}", j);
+            problems_.expected("", "an animator controller {\"layers\": [...], ...}", j);
             return false;
         }
-        onlyKeys(j, "", {"parameters", "clips", "layers", "ikHead"});
+        problems_.onlyKeys(j, "", {"parameters", "clips", "layers", "ikHead"});
         if (j.contains("parameters")) {
-            readList(j["parameters"], "", "parameters", "a list of parameters",
-                     [&](const Json& p, const std::string& where) { readParameter(p, where, out.parameters); });
+            problems_.readList(
+                j["parameters"], "parameters", "a list of parameters",
+                [&](const Json& p, const std::string& where) { readParameter(p, where, out.parameters); });
         }
         if (!j.contains("clips")) {
-            fail("clips", "missing (expected the list of clips the states play)");
+            problems_.add("clips", "missing (expected the list of clips the states play)");
         } else {
-            readList(j["clips"], "", "clips", "a list of clips",
-                     [&](const Json& c, const std::string& where) { readClipOf(c, where, out); });
+            problems_.readList(j["clips"], "clips", "a list of clips",
+                               [&](const Json& c, const std::string& where) { readClipOf(c, where, out); });
         }
         if (j.contains("ikHead")) {
             readPath(j["ikHead"], "ikHead", out.ikHead);
         }
         if (!j.contains("layers")) {
-            fail("layers", "missing (expected a list of layers, at least one)");
+            problems_.add("layers", "missing (expected a list of layers, at least one)");
         } else if (j["layers"].is_array() && j["layers"].empty()) {
-            fail("layers", "no layers (expected at least one)");
+            problems_.add("layers", "no layers (expected at least one)");
         } else {
-            readList(j["layers"], "", "layers", "a list of layers", [&](const Json& l, const std::string& where) {
+            problems_.readList(j["layers"], "layers", "a list of layers", [&](const Json& l, const std::string& where) {
                 out.layers.emplace_back();
                 readLayer(l, where, out.layers.size() == 1, out, out.layers.back());
             });
         }
-        return faults_ == 0;
+        return problems_.count() == problemsBefore_;
     }
 
 private:
-    void fail(const std::string& where, const std::string& message) {
-        ++faults_;
-        problem_(where, message);
-    }
-    void expected(const std::string& where, const std::string& what, const Json& got) {
-        fail(where, "expected " + what + ", got " + describeJson(got));
-    }
-
-    void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys) {
-        for (const auto& [key, value] : j.items()) {
-            bool known = false;
-            std::string list;
-            for (const char* k : keys) {
-                known = known || key == k;
-                list += (list.empty() ? "" : ", ") + std::string(k);
-            }
-            if (!known) {
-                fail(placeIn(where, key), "unknown key (expected " + list + ")");
-            }
-        }
-    }
-
-    template <class ReadOne>
-    void readList(const Json& list, const std::string& where, const char* name, const char* what,
-                  const ReadOne& readOne) {
-        if (!list.is_array()) {
-            return expected(placeIn(where, name), what, list);
-        }
-        for (size_t i = 0; i < list.size(); ++i) {
-            readOne(list[i], indexed(where, name, i));
-        }
-    }
-
     // A required, non-empty name; false (told) when there is none.
     bool readName(const Json& j, const std::string& where, const char* what, std::string& out) {
         if (!j.contains("name")) {
-            fail(placeIn(where, "name"), std::string("missing (expected the ") + what + "'s name)");
+            problems_.add(placeIn(where, "name"), std::string("missing (expected the ") + what + "'s name)");
             return false;
         }
         if (!j["name"].is_string() || j["name"].get<std::string>().empty()) {
-            expected(placeIn(where, "name"), "a non-empty string", j["name"]);
+            problems_.expected(placeIn(where, "name"), "a non-empty string", j["name"]);
             return false;
         }
         out = j["name"].get<std::string>();
@@ -164,7 +127,7 @@ private:
     void readPath(const Json& p, const std::string& where, std::string& out) {
         const std::string text = p.is_string() ? p.get<std::string>() : std::string();
         if (text.empty() || text.front() == '/' || text.back() == '/' || text.find("//") != std::string::npos) {
-            return expected(where, "a path of object names below the animator's object (\"Body/Head\")", p);
+            return problems_.expected(where, "a path of object names below the animator's object (\"Body/Head\")", p);
         }
         out = text;
     }
@@ -172,27 +135,27 @@ private:
     void readNumber(const Json& j, const std::string& where, const char* what, float lowest, float highest,
                     float& out) {
         if (!finiteFloat(j, out) || out < lowest || out > highest) {
-            expected(where, what, j);
+            problems_.expected(where, what, j);
         }
     }
 
     void readParameter(const Json& p, const std::string& where, std::vector<AnimatorParameter>& out) {
         if (!p.is_object()) {
-            return expected(where, "a parameter {\"name\": ..., \"type\": \"int\" | \"float\" | \"bool\" | \"trigger\"}",
-                            p);
+            return problems_.expected(
+                where, "a parameter {\"name\": ..., \"type\": \"int\" | \"float\" | \"bool\" | \"trigger\"}", p);
         }
-        onlyKeys(p, where, {"name", "type", "default"});
+        problems_.onlyKeys(p, where, {"name", "type", "default"});
         AnimatorParameter parameter;
         bool named = readName(p, where, "parameter", parameter.name);
         for (const AnimatorParameter& earlier : out) {
             if (named && earlier.name == parameter.name) {
-                fail(placeIn(where, "name"), "a second parameter named \"" + parameter.name + "\"");
+                problems_.add(placeIn(where, "name"), "a second parameter named \"" + parameter.name + "\"");
                 named = false;
             }
         }
         bool typed = false;
         if (!p.contains("type")) {
-            fail(placeIn(where, "type"), "missing (expected \"int\", \"float\", \"bool\" or \"trigger\")");
+            problems_.add(placeIn(where, "type"), "missing (expected \"int\", \"float\", \"bool\" or \"trigger\")");
         } else {
             for (AnimatorParameterType type : {AnimatorParameterType::Int, AnimatorParameterType::Float,
                                                AnimatorParameterType::Bool, AnimatorParameterType::Trigger}) {
@@ -202,7 +165,7 @@ private:
                 }
             }
             if (!typed) {
-                expected(placeIn(where, "type"), "\"int\", \"float\", \"bool\" or \"trigger\"", p["type"]);
+                problems_.expected(placeIn(where, "type"), "\"int\", \"float\", \"bool\" or \"trigger\"", p["type"]);
             }
         }
         if (typed && p.contains("default")) {
@@ -211,22 +174,24 @@ private:
             switch (parameter.type) {
                 case AnimatorParameterType::Int:
                     if (!asInt(value, parameter.intValue)) {
-                        expected(at, "a whole number", value);
+                        problems_.expected(at, "a whole number", value);
                     }
                     break;
                 case AnimatorParameterType::Float:
                     if (!finiteFloat(value, parameter.floatValue)) {
-                        expected(at, "a number", value);
+                        problems_.expected(at, "a number", value);
                     }
                     break;
                 case AnimatorParameterType::Bool:
                     if (value.is_boolean()) {
                         parameter.boolValue = value.get<bool>();
                     } else {
-                        expected(at, "true or false", value);
+                        problems_.expected(at, "true or false", value);
                     }
                     break;
-                case AnimatorParameterType::Trigger: fail(at, "a trigger has no default: it starts unset"); break;
+                case AnimatorParameterType::Trigger:
+                    problems_.add(at, "a trigger has no default: it starts unset");
+                    break;
             }
         }
         if (named) {
@@ -236,9 +201,8 @@ private:
 
     void readClipOf(const Json& c, const std::string& where, AnimatorController& out) {
         AnimationClip clip;
-        const bool ok = readListedClip(c, assets_, clip, [&](const std::string& inside, const std::string& message) {
-            fail(placeIn(where, inside), message);
-        });
+        ContentProblems inClip(problems_, where);
+        const bool ok = readListedClip(c, assets_, clip, inClip);
         if (!ok) {
             // Kept under its name, so states that play it are not also refused as naming no clip.
             clip.curves.clear();
@@ -249,7 +213,7 @@ private:
         }
         for (const AnimationClip& earlier : out.clips) {
             if (!clip.name.empty() && earlier.name == clip.name) {
-                return fail(where, "a second clip named \"" + clip.name + "\"");
+                return problems_.add(where, "a second clip named \"" + clip.name + "\"");
             }
         }
         out.clips.push_back(std::move(clip));
@@ -259,12 +223,13 @@ private:
     void readLayer(const Json& l, const std::string& where, bool first, const AnimatorController& controller,
                    AnimatorLayer& out) {
         if (!l.is_object()) {
-            return expected(where, "a layer {\"states\": [...], ...}", l);
+            return problems_.expected(where, "a layer {\"states\": [...], ...}", l);
         }
-        onlyKeys(l, where, {"states", "anyState", "entry", "weight", "ikPass"});
+        problems_.onlyKeys(l, where, {"states", "anyState", "entry", "weight", "ikPass"});
         if (l.contains("weight")) {
             if (first) {
-                fail(placeIn(where, "weight"), "the first layer is the base, always whole: it takes no weight");
+                problems_.add(placeIn(where, "weight"),
+                              "the first layer is the base, always whole: it takes no weight");
             } else {
                 readNumber(l["weight"], placeIn(where, "weight"), "a weight from 0 to 1", 0.0f, 1.0f, out.weight);
             }
@@ -273,29 +238,29 @@ private:
             if (l["ikPass"].is_boolean()) {
                 out.ikPass = l["ikPass"].get<bool>();
             } else {
-                expected(placeIn(where, "ikPass"), "true or false", l["ikPass"]);
+                problems_.expected(placeIn(where, "ikPass"), "true or false", l["ikPass"]);
             }
         }
         if (!l.contains("states")) {
-            return fail(placeIn(where, "states"), "missing (expected a list of states, at least one)");
+            return problems_.add(placeIn(where, "states"), "missing (expected a list of states, at least one)");
         }
         const Json& states = l["states"];
         if (!states.is_array()) {
-            return expected(placeIn(where, "states"), "a list of states", states);
+            return problems_.expected(placeIn(where, "states"), "a list of states", states);
         }
         if (states.empty()) {
-            return fail(placeIn(where, "states"), "no states (expected at least one)");
+            return problems_.add(placeIn(where, "states"), "no states (expected at least one)");
         }
         // Every state is named first, so a transition may lead to a state written after it.
         for (size_t i = 0; i < states.size(); ++i) {
-            const std::string at = indexed(where, "states", i);
+            const std::string at = placeIn(where, "states[" + std::to_string(i) + "]");
             AnimatorState state;
             if (!states[i].is_object()) {
-                expected(at, "a state {\"name\": ..., \"clip\": ..., ...}", states[i]);
+                problems_.expected(at, "a state {\"name\": ..., \"clip\": ..., ...}", states[i]);
             } else if (readName(states[i], at, "state", state.name)) {
                 for (const AnimatorState& earlier : out.states) {
                     if (earlier.name == state.name) {
-                        fail(placeIn(at, "name"), "a second state named \"" + state.name + "\" in this layer");
+                        problems_.add(placeIn(at, "name"), "a second state named \"" + state.name + "\" in this layer");
                     }
                 }
             }
@@ -303,14 +268,15 @@ private:
         }
         for (size_t i = 0; i < states.size(); ++i) {
             if (states[i].is_object()) {
-                readState(states[i], indexed(where, "states", i), controller, out, out.states[i]);
+                readState(states[i], placeIn(where, "states[" + std::to_string(i) + "]"), controller, out,
+                          out.states[i]);
             }
         }
         if (l.contains("anyState")) {
-            readList(l["anyState"], where, "anyState", "a list of transitions",
-                     [&](const Json& t, const std::string& at) {
-                         out.fromAnyState.push_back(readTransition(t, at, true, controller, out));
-                     });
+            problems_.readList(l["anyState"], placeIn(where, "anyState"), "a list of transitions",
+                               [&](const Json& t, const std::string& at) {
+                                   out.fromAnyState.push_back(readTransition(t, at, true, controller, out));
+                               });
         }
         if (l.contains("entry")) {
             const int entry = stateIndex(l["entry"], placeIn(where, "entry"), out);
@@ -326,21 +292,21 @@ private:
                     return static_cast<int>(i);
                 }
             }
-            fail(where, "no state " + describeJson(name) + " in this layer (states: " +
-                            namesOf(layer.states, [](const AnimatorState& s) { return s.name; }) + ")");
+            problems_.add(where, "no state " + describeJson(name) + " in this layer (states: " +
+                                     namesOf(layer.states, [](const AnimatorState& s) { return s.name; }) + ")");
             return -1;
         }
-        expected(where, "the name of a state", name);
+        problems_.expected(where, "the name of a state", name);
         return -1;
     }
 
     void readState(const Json& s, const std::string& where, const AnimatorController& controller,
                    const AnimatorLayer& layer, AnimatorState& out) {
-        onlyKeys(s, where, {"name", "clip", "speed", "transitions"});
+        problems_.onlyKeys(s, where, {"name", "clip", "speed", "transitions"});
         if (!s.contains("clip")) {
-            fail(placeIn(where, "clip"), "missing (expected the name of one of the controller's clips)");
+            problems_.add(placeIn(where, "clip"), "missing (expected the name of one of the controller's clips)");
         } else if (!s["clip"].is_string()) {
-            expected(placeIn(where, "clip"), "the name of one of the controller's clips", s["clip"]);
+            problems_.expected(placeIn(where, "clip"), "the name of one of the controller's clips", s["clip"]);
         } else {
             const std::string name = s["clip"].get<std::string>();
             size_t i = 0;
@@ -348,12 +314,12 @@ private:
                 ++i;
             }
             if (i == controller.clips.size()) {
-                fail(placeIn(where, "clip"),
-                     "no clip \"" + name + "\" in the controller's clips (" +
-                         (controller.clips.empty()
-                              ? std::string("it has none")
-                              : namesOf(controller.clips, [](const AnimationClip& c) { return c.name; })) +
-                         ")");
+                problems_.add(placeIn(where, "clip"),
+                              "no clip \"" + name + "\" in the controller's clips (" +
+                                  (controller.clips.empty()
+                                       ? std::string("it has none")
+                                       : namesOf(controller.clips, [](const AnimationClip& c) { return c.name; })) +
+                                  ")");
             }
             out.clip = i;
         }
@@ -362,10 +328,10 @@ private:
                        std::numeric_limits<float>::max(), out.speed);
         }
         if (s.contains("transitions")) {
-            readList(s["transitions"], where, "transitions", "a list of transitions",
-                     [&](const Json& t, const std::string& at) {
-                         out.transitions.push_back(readTransition(t, at, false, controller, layer));
-                     });
+            problems_.readList(s["transitions"], placeIn(where, "transitions"), "a list of transitions",
+                               [&](const Json& t, const std::string& at) {
+                                   out.transitions.push_back(readTransition(t, at, false, controller, layer));
+                               });
         }
     }
 
@@ -374,22 +340,23 @@ private:
                                       const AnimatorController& controller, const AnimatorLayer& layer) {
         AnimatorTransition transition;
         if (!t.is_object()) {
-            expected(where, "a transition {\"to\": \"State\", \"conditions\": [...], ...}", t);
+            problems_.expected(where, "a transition {\"to\": \"State\", \"conditions\": [...], ...}", t);
             return transition;
         }
         if (fromAnyState) {
-            onlyKeys(t, where, {"to", "conditions", "exitTime", "duration", "toSelf"});
+            problems_.onlyKeys(t, where, {"to", "conditions", "exitTime", "duration", "toSelf"});
         } else {
-            onlyKeys(t, where, {"to", "conditions", "exitTime", "duration"});
+            problems_.onlyKeys(t, where, {"to", "conditions", "exitTime", "duration"});
         }
         if (!t.contains("to")) {
-            fail(placeIn(where, "to"), "missing (expected the name of the state it leads to)");
+            problems_.add(placeIn(where, "to"), "missing (expected the name of the state it leads to)");
         } else if (const int to = stateIndex(t["to"], placeIn(where, "to"), layer); to >= 0) {
             transition.to = static_cast<size_t>(to);
         }
         if (t.contains("conditions")) {
-            readList(t["conditions"], where, "conditions", "a list of conditions",
-                     [&](const Json& c, const std::string& at) { readCondition(c, at, controller, transition); });
+            problems_.readList(
+                t["conditions"], placeIn(where, "conditions"), "a list of conditions",
+                [&](const Json& c, const std::string& at) { readCondition(c, at, controller, transition); });
         }
         if (t.contains("exitTime")) {
             float exitTime = 0.0f;
@@ -405,12 +372,12 @@ private:
             if (t["toSelf"].is_boolean()) {
                 transition.toSelf = t["toSelf"].get<bool>();
             } else {
-                expected(placeIn(where, "toSelf"), "true or false", t["toSelf"]);
+                problems_.expected(placeIn(where, "toSelf"), "true or false", t["toSelf"]);
             }
         }
         const bool conditioned = t.contains("conditions") && t["conditions"].is_array() && !t["conditions"].empty();
         if (!conditioned && !t.contains("exitTime")) {
-            fail(where, "neither conditions nor an exit time: it would be taken on every frame");
+            problems_.add(where, "neither conditions nor an exit time: it would be taken on every frame");
         }
         return transition;
     }
@@ -418,15 +385,15 @@ private:
     void readCondition(const Json& c, const std::string& where, const AnimatorController& controller,
                        AnimatorTransition& transition) {
         if (!c.is_object()) {
-            return expected(where, "a condition {\"parameter\": ..., \"when\": ..., \"value\": ...}", c);
+            return problems_.expected(where, "a condition {\"parameter\": ..., \"when\": ..., \"value\": ...}", c);
         }
-        onlyKeys(c, where, {"parameter", "when", "value"});
+        problems_.onlyKeys(c, where, {"parameter", "when", "value"});
         AnimatorCondition condition;
         const AnimatorParameter* parameter = nullptr;
         if (!c.contains("parameter")) {
-            fail(placeIn(where, "parameter"), "missing (expected the name of a parameter)");
+            problems_.add(placeIn(where, "parameter"), "missing (expected the name of a parameter)");
         } else if (!c["parameter"].is_string()) {
-            expected(placeIn(where, "parameter"), "the name of a parameter", c["parameter"]);
+            problems_.expected(placeIn(where, "parameter"), "the name of a parameter", c["parameter"]);
         } else {
             for (size_t i = 0; i < controller.parameters.size(); ++i) {
                 if (controller.parameters[i].name == c["parameter"].get<std::string>()) {
@@ -435,19 +402,20 @@ private:
                 }
             }
             if (!parameter) {
-                fail(placeIn(where, "parameter"),
-                     "no parameter " + describeJson(c["parameter"]) + " (" +
-                         (controller.parameters.empty()
-                              ? std::string("the controller declares none")
-                              : "parameters: " + namesOf(controller.parameters,
-                                                         [](const AnimatorParameter& p) { return p.name; })) +
-                         ")");
+                problems_.add(placeIn(where, "parameter"),
+                              "no parameter " + describeJson(c["parameter"]) + " (" +
+                                  (controller.parameters.empty()
+                                       ? std::string("the controller declares none")
+                                       : "parameters: " + namesOf(controller.parameters,
+                                                                  [](const AnimatorParameter& p) { return p.name; })) +
+                                  ")");
             }
         }
         const TestName* test = nullptr;
         if (!c.contains("when")) {
-            fail(placeIn(where, "when"), parameter ? std::string("missing (expected ") + testsFor(parameter->type) + ")"
-                                                   : std::string("missing (expected the test, such as \"greater\")"));
+            problems_.add(placeIn(where, "when"),
+                          parameter ? std::string("missing (expected ") + testsFor(parameter->type) + ")"
+                                    : std::string("missing (expected the test, such as \"greater\")"));
         } else {
             for (const TestName& t : kTests) {
                 if (c["when"] == t.name) {
@@ -455,12 +423,13 @@ private:
                 }
             }
             if (!test) {
-                expected(placeIn(where, "when"),
-                         "\"equals\", \"notEqual\", \"greater\", \"less\", \"true\", \"false\" or \"set\"", c["when"]);
+                problems_.expected(placeIn(where, "when"),
+                                   "\"equals\", \"notEqual\", \"greater\", \"less\", \"true\", \"false\" or \"set\"",
+                                   c["when"]);
             } else if (parameter && !fits(test->test, parameter->type)) {
-                fail(placeIn(where, "when"), std::string("\"") + test->name + "\" does not test the " +
-                                                 typeName(parameter->type) + " \"" + parameter->name +
-                                                 "\" (expected " + testsFor(parameter->type) + ")");
+                problems_.add(placeIn(where, "when"), std::string("\"") + test->name + "\" does not test the " +
+                                                          typeName(parameter->type) + " \"" + parameter->name +
+                                                          "\" (expected " + testsFor(parameter->type) + ")");
                 test = nullptr;
             }
         }
@@ -469,35 +438,35 @@ private:
             const std::string at = placeIn(where, "value");
             if (!test->takesValue) {
                 if (c.contains("value")) {
-                    fail(at, std::string("\"") + test->name + "\" compares with no value");
+                    problems_.add(at, std::string("\"") + test->name + "\" compares with no value");
                 }
             } else if (!c.contains("value")) {
-                fail(at, std::string("missing (expected the number \"") + test->name + "\" compares with)");
+                problems_.add(at, std::string("missing (expected the number \"") + test->name + "\" compares with)");
             } else if (int whole = 0; parameter && parameter->type == AnimatorParameterType::Int) {
                 if (asInt(c["value"], whole)) {
                     condition.value = whole;
                 } else {
-                    expected(at, "a whole number", c["value"]);
+                    problems_.expected(at, "a whole number", c["value"]);
                 }
             } else if (float number = 0.0f; finiteFloat(c["value"], number)) {
                 condition.value = number;
             } else {
-                expected(at, "a number", c["value"]);
+                problems_.expected(at, "a number", c["value"]);
             }
         }
         transition.conditions.push_back(condition);
     }
 
     Assets& assets_;
-    const ClipProblem& problem_;
-    int faults_ = 0;
+    ContentProblems& problems_;
+    const int problemsBefore_ = problems_.count();
 };
 
 }  // namespace
 
 bool readAnimatorController(const nlohmann::json& j, Assets& assets, AnimatorController& out,
-                            const ClipProblem& problem) {
-    return ControllerJsonReader(assets, problem).read(j, out);
+                            ContentProblems& problems) {
+    return ControllerJsonReader(assets, problems).read(j, out);
 }
 
 }  // namespace lurk

@@ -11,10 +11,10 @@ namespace lurk {
 
 class Assets;
 
-// Reads `j` into `out`; its "clip:Name" clips come through `assets`. Each problem is told with its
-// place in the controller ("layers[0].states[2].transitions[1].to"). Returns false once it has
-// told every fault.
+// Reads `j` into `out`; its "clip:Name" clips come through `assets`. Each problem is told to
+// `problems` with its place in the controller ("layers[0].states[2].transitions[1].to"). Returns
+// false once it has told every fault.
 bool readAnimatorController(const nlohmann::json& j, Assets& assets, AnimatorController& out,
-                            const ClipProblem& problem);
+                            ContentProblems& problems);
 
 }  // namespace lurk

@@ -13,24 +13,18 @@ namespace lurk {
 
 void ClipLocation::error(ContentReader& r, const std::string& where, const std::string& message) const {
     if (!file_.empty()) {
-        return r.error(file_ + ": " + (where.empty() ? "" : where + ": ") + message);
+        return r.error(contentProblemLine(file_, "", where, message));
     }
-    if (where.empty()) {
-        return r.error(message);
-    }
-    r.pushName(where);
-    r.error(message);
-    r.popName();
+    ContentProblems(r).add(where, message);
 }
 
-bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, const ClipProblem& problem) {
+bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, ContentProblems& problems) {
     if (!j.is_string()) {
-        return readClip(j, ClipSource::Scene, out, problem);
+        return readClip(j, ClipSource::Scene, out, problems);
     }
     const std::string text = j.get<std::string>();
     if (text.rfind("clip:", 0) != 0) {
-        problem("", "expected a clip (\"clip:Name\" or {\"name\": ..., \"length\": seconds, ...}), got " +
-                        describeJson(j));
+        problems.expected("", "a clip (\"clip:Name\" or {\"name\": ..., \"length\": seconds, ...})", j);
         return false;
     }
     if (const AnimationClip* clip = assets.clip(text.substr(5))) {
@@ -39,7 +33,7 @@ bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, const Cli
     }
     std::istringstream lines(assets.problem());
     for (std::string line; std::getline(lines, line);) {
-        problem("", line);
+        problems.add("", line);
     }
     return false;
 }
@@ -95,9 +89,8 @@ void checkClipOn(SceneObject& object, const AnimationClip& clip, const ClipLocat
 namespace {
 // Reads one clip of a scene's list, telling its problems at the field the reader is at.
 bool readOneClip(const Json& j, AnimationClip& out, ContentReader& r) {
-    return readListedClip(j, r.assets(), out, [&r](const std::string& where, const std::string& message) {
-        ClipLocation().error(r, where, message);
-    });
+    ContentProblems problems(r);
+    return readListedClip(j, r.assets(), out, problems);
 }
 }  // namespace
 

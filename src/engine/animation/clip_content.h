@@ -22,9 +22,9 @@ private:
 };
 
 // One clip of a list: "clip:Name" (the clip file, read through `assets`, whose problems come one
-// a line, each naming the file) or a clip written inline with its name. False once `problem` has
-// been told every fault.
-bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, const ClipProblem& problem);
+// a line, each naming the file) or a clip written inline with its name. False once `problems`
+// has been told every fault.
+bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, ContentProblems& problems);
 
 // "clips/Name.json" for a listed "clip:Name"; empty for a clip written inline.
 std::string listedClipFile(const Json& j);

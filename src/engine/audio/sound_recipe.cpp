@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "engine/animation/clip_reader.h"
 #include "platform/registry.h"
 
 namespace lurk {
@@ -15,21 +14,21 @@ constexpr float kHighestFrequency = 20000.0f;
 
 class RecipeReader {
 public:
-    explicit RecipeReader(const SoundProblem& problem) : problem_(problem) {}
+    explicit RecipeReader(ContentProblems& problems) : problems_(problems) {}
 
     bool read(const Json& j, SoundRecipe& out) {
         if (!j.is_object()) {
-            fail("", "expected a recipe: a layer {\"kind\": ...} or {\"layers\": [...]}, got " + describeJson(j));
+            problems_.expected("", "a recipe: a layer {\"kind\": ...} or {\"layers\": [...]}", j);
             return false;
         }
         if (j.contains("kind")) {
             // One layer written on its own; the mix keeps its defaults except seed, drive, loop.
-            checkKeys(j, "", layerKeys(true));
+            problems_.onlyKeys(j, "", layerKeys(true));
             SoundLayer layer;
             readLayer(j, "", layer);
             out.layers.push_back(layer);
         } else {
-            checkKeys(j, "", {"layers", "gain", "seed", "drive", "loop"});
+            problems_.onlyKeys(j, "", {"layers", "gain", "seed", "drive", "loop"});
             readNumber(j, "", "gain", 0.0f, 4.0f, out.gain);
             readLayers(j, out);
         }
@@ -39,10 +38,10 @@ public:
             if (j["loop"].is_boolean()) {
                 out.loop = j["loop"].get<bool>();
             } else {
-                fail("loop", "expected true or false, got " + describeJson(j["loop"]));
+                problems_.expected("loop", "true or false", j["loop"]);
             }
         }
-        return ok_;
+        return problems_.count() == problemsBefore_;
     }
 
 private:
@@ -56,22 +55,21 @@ private:
 
     void readLayers(const Json& j, SoundRecipe& out) {
         if (!j.contains("layers")) {
-            fail("layers", "missing (expected a list of layers)");
+            problems_.add("layers", "missing (expected a list of layers)");
             return;
         }
         const Json& list = j["layers"];
         if (!list.is_array() || list.empty() || list.size() > kMaxSoundLayers) {
-            fail("layers",
-                 "expected a list of 1 to " + std::to_string(kMaxSoundLayers) + " layers, got " + describeJson(list));
+            problems_.expected("layers", "a list of 1 to " + std::to_string(kMaxSoundLayers) + " layers", list);
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "layers[" + std::to_string(i) + "]";
             if (!list[i].is_object()) {
-                fail(where, "expected a layer {\"kind\": ...}, got " + describeJson(list[i]));
+                problems_.expected(where, "a layer {\"kind\": ...}", list[i]);
                 continue;
             }
-            checkKeys(list[i], where, layerKeys(false));
+            problems_.onlyKeys(list[i], where, layerKeys(false));
             SoundLayer layer;
             readLayer(list[i], where, layer);
             out.layers.push_back(layer);
@@ -92,14 +90,14 @@ private:
         if (pitched) {
             readWave(j, where, layer.wave);
             if (!j.contains("frequency")) {
-                fail(placeIn(where, "frequency"), "missing (expected Hz)");
+                problems_.add(placeIn(where, "frequency"), "missing (expected Hz)");
             } else {
                 readNumber(j, where, "frequency", 1.0f, kHighestFrequency, layer.frequency);
             }
         }
         if (layer.kind == SoundLayerKind::Sweep) {
             if (!j.contains("to")) {
-                fail(placeIn(where, "to"), "missing (expected the Hz a sweep ends at)");
+                problems_.add(placeIn(where, "to"), "missing (expected the Hz a sweep ends at)");
             } else {
                 readNumber(j, where, "to", 1.0f, kHighestFrequency, layer.to);
             }
@@ -125,7 +123,7 @@ private:
                                                                         {"noise", SoundLayerKind::Noise},
                                                                         {"crackle", SoundLayerKind::Crackle}};
         if (!j.contains("kind")) {
-            fail(placeIn(where, "kind"), "missing (expected \"tone\", \"sweep\", \"noise\" or \"crackle\")");
+            problems_.add(placeIn(where, "kind"), "missing (expected \"tone\", \"sweep\", \"noise\" or \"crackle\")");
             return false;
         }
         for (const auto& [name, value] : kKinds) {
@@ -134,8 +132,7 @@ private:
                 return true;
             }
         }
-        fail(placeIn(where, "kind"),
-             "expected \"tone\", \"sweep\", \"noise\" or \"crackle\", got " + describeJson(j["kind"]));
+        problems_.expected(placeIn(where, "kind"), "\"tone\", \"sweep\", \"noise\" or \"crackle\"", j["kind"]);
         return false;
     }
 
@@ -151,8 +148,7 @@ private:
                 return;
             }
         }
-        fail(placeIn(where, "wave"),
-             "expected \"sine\", \"triangle\", \"square\" or \"saw\", got " + describeJson(j["wave"]));
+        problems_.expected(placeIn(where, "wave"), "\"sine\", \"triangle\", \"square\" or \"saw\"", j["wave"]);
     }
 
     void readColor(const Json& j, const std::string& where, NoiseColor& color) {
@@ -165,7 +161,7 @@ private:
                 return;
             }
         }
-        fail(placeIn(where, "color"), "expected \"white\", \"pink\" or \"brown\", got " + describeJson(j["color"]));
+        problems_.expected(placeIn(where, "color"), "\"white\", \"pink\" or \"brown\"", j["color"]);
     }
 
     void readEnvelope(const Json& j, const std::string& where, SoundEnvelope& envelope) {
@@ -173,10 +169,10 @@ private:
         const std::string at = placeIn(where, "envelope");
         const Json& e = j["envelope"];
         if (!e.is_object()) {
-            fail(at, "expected {\"attack\", \"decay\", \"sustain\", \"release\"}, got " + describeJson(e));
+            problems_.expected(at, "{\"attack\", \"decay\", \"sustain\", \"release\"}", e);
             return;
         }
-        checkKeys(e, at, {"attack", "decay", "sustain", "release"});
+        problems_.onlyKeys(e, at, {"attack", "decay", "sustain", "release"});
         readNumber(e, at, "attack", 0.0f, kMaxGeneratedSeconds, envelope.attack);
         readNumber(e, at, "decay", 0.0f, kMaxGeneratedSeconds, envelope.decay);
         readNumber(e, at, "sustain", 0.0f, 1.0f, envelope.sustain);
@@ -189,10 +185,10 @@ private:
         const std::string at = placeIn(where, key);
         const Json& m = j[key];
         if (!m.is_object()) {
-            fail(at, "expected {\"rate\": Hz, \"depth\": fraction}, got " + describeJson(m));
+            problems_.expected(at, "{\"rate\": Hz, \"depth\": fraction}", m);
             return;
         }
-        checkKeys(m, at, {"rate", "depth"});
+        problems_.onlyKeys(m, at, {"rate", "depth"});
         readNumber(m, at, "rate", 0.0f, 1000.0f, modulation.rate);
         readNumber(m, at, "depth", 0.0f, maxDepth, modulation.depth);
     }
@@ -201,7 +197,7 @@ private:
         if (!j.contains("seed")) return;
         const Json& s = j["seed"];
         if (!s.is_number_integer() || s.get<int64_t>() < 0 || s.get<int64_t>() > std::numeric_limits<uint32_t>::max()) {
-            fail("seed", "expected a whole number from 0 to 4294967295, got " + describeJson(s));
+            problems_.expected("seed", "a whole number from 0 to 4294967295", s);
             return;
         }
         seed = static_cast<uint32_t>(s.get<int64_t>());
@@ -212,32 +208,16 @@ private:
         if (!j.contains(key)) return;
         float value = 0.0f;
         if (!finiteFloat(j[key], value) || value < least || value > most) {
-            fail(placeIn(where, key),
-                 "expected a number from " + number(least) + " to " + number(most) + ", got " + describeJson(j[key]));
+            problems_.expected(placeIn(where, key), "a number from " + number(least) + " to " + number(most), j[key]);
             return;
         }
         out = value;
     }
 
     void refuseUnless(const Json& j, const std::string& where, const char* key, bool allowed, const char* kinds) {
-        if (j.contains(key) && !allowed) fail(placeIn(where, key), std::string("only a ") + kinds + " layer has one");
-    }
-
-    void checkKeys(const Json& j, const std::string& where, const std::vector<const char*>& known) {
-        for (const auto& [key, value] : j.items()) {
-            bool found = false;
-            for (const char* k : known) found = found || key == k;
-            if (!found) fail(placeIn(where, key), "unknown key (expected " + listOf(known) + ")");
+        if (j.contains(key) && !allowed) {
+            problems_.add(placeIn(where, key), std::string("only a ") + kinds + " layer has one");
         }
-    }
-
-    static std::string listOf(const std::vector<const char*>& names) {
-        std::string text;
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
-            text += names[i];
-        }
-        return text;
     }
 
     static std::string number(float value) {
@@ -247,19 +227,14 @@ private:
         return text;
     }
 
-    void fail(const std::string& where, const std::string& message) {
-        ok_ = false;
-        problem_(where, message);
-    }
-
-    const SoundProblem& problem_;
-    bool ok_ = true;
+    ContentProblems& problems_;
+    const int problemsBefore_ = problems_.count();
 };
 
 }  // namespace
 
-bool readSoundRecipe(const Json& j, SoundRecipe& out, const SoundProblem& problem) {
-    return RecipeReader(problem).read(j, out);
+bool readSoundRecipe(const Json& j, SoundRecipe& out, ContentProblems& problems) {
+    return RecipeReader(problems).read(j, out);
 }
 
 }  // namespace lurk

@@ -3,10 +3,12 @@
 // mixes. The format is in content/README.md ("Sound files").
 
 #include <cstdint>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content_problems.h"
 
 namespace lurk {
 
@@ -61,11 +63,9 @@ struct SoundRecipe {
 constexpr float kMaxGeneratedSeconds = 600.0f;
 constexpr size_t kMaxSoundLayers = 16;
 
-// Told each problem: where in the "generate" object ("layers[1].envelope.decay"), and what.
-using SoundProblem = std::function<void(const std::string& where, const std::string& message)>;
-
 // Reads a "generate" object: one layer (an object with "kind"), or {"layers": [...]} with the
-// mix's own keys. Returns false once it has told `problem` about every fault.
-bool readSoundRecipe(const nlohmann::json& j, SoundRecipe& out, const SoundProblem& problem);
+// mix's own keys. Each fault is told to `problems` with its place in the object
+// ("layers[1].envelope.decay"); returns false once it has told every one.
+bool readSoundRecipe(const nlohmann::json& j, SoundRecipe& out, ContentProblems& problems);
 
 }  // namespace lurk

@@ -1,16 +1,14 @@
 #include "platform/assets.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animator_reader.h"
-#include "engine/animation/clip_reader.h"
 #include "engine/audio/sound_recipe.h"
 #include "engine/audio/synthesizer.h"
+#include "engine/core/content_problems.h"
 #include "engine/core/plain_name.h"
 #include "engine/core/scene_file.h"
+#include "engine/core/whole_file.h"
 #include "platform/content_error.h"
 
 namespace lurk {
@@ -28,15 +26,14 @@ bool readAssetFile(const std::filesystem::path& root, const char* folder, const 
         problem = "\"" + name + "\" is not an asset name (letters, digits, '_' and '-')";
         return false;
     }
-    std::ifstream in(root / folder / (name + ".json"), std::ios::binary);
-    if (!in) {
-        problem = "no asset " + label;
-        return false;
+    std::string text;
+    switch (readWholeFile(root / folder / (name + ".json"), text, problem)) {
+        case FileRead::Absent: problem = "no asset " + label; return false;
+        case FileRead::Unreadable: problem = label + ": " + problem; return false;
+        case FileRead::Read: break;  // an empty file is refused below as not JSON
     }
-    std::ostringstream text;
-    text << in.rdbuf();  // an empty file is left empty, and refused below as not JSON
     try {
-        out = parseSceneText(text.str(), label);  // the scene files' JSON limits hold for assets too
+        out = parseSceneText(text, label);  // the scene files' JSON limits hold for assets too
     } catch (const ContentError& e) {
         problem = e.what();
         return false;
@@ -51,14 +48,9 @@ const AnimationClip* Assets::clip(const std::string& name) {
     if (!readAssetFile(root_, "clips", name, doc, problem_)) return nullptr;
     auto clip = std::make_unique<AnimationClip>();
     clip->name = name;
-    // One problem a line, each starting with the file.
-    std::string problems;
-    const std::string label = assetLabel("clips", name);
-    const bool ok = readClip(doc, ClipSource::File, *clip, [&](const std::string& where, const std::string& message) {
-        problems += (problems.empty() ? "" : "\n") + label + ": " + (where.empty() ? "" : where + ": ") + message;
-    });
-    if (!ok) {
-        problem_ = problems;
+    ContentProblems problems(assetLabel("clips", name));
+    if (!readClip(doc, ClipSource::File, *clip, problems)) {
+        problem_ = problems.text();
         return nullptr;
     }
     return clips_.emplace(name, std::move(clip)).first->second.get();
@@ -69,13 +61,9 @@ const AnimatorController* Assets::animator(const std::string& name) {
     nlohmann::json doc;
     if (!readAssetFile(root_, "animators", name, doc, problem_)) return nullptr;
     auto controller = std::make_unique<AnimatorController>();
-    std::string problems;
-    const std::string label = assetLabel("animators", name);
-    const bool ok = readAnimatorController(doc, *this, *controller, [&](const std::string& where, const std::string& message) {
-        problems += (problems.empty() ? "" : "\n") + label + ": " + (where.empty() ? "" : where + ": ") + message;
-    });
-    if (!ok) {
-        problem_ = problems;
+    ContentProblems problems(assetLabel("animators", name));
+    if (!readAnimatorController(doc, *this, *controller, problems)) {
+        problem_ = problems.text();
         return nullptr;
     }
     return animators_.emplace(name, std::move(controller)).first->second.get();
@@ -95,19 +83,17 @@ const SoundClip* Assets::sound(const std::string& name) {
     // A file with only a length is silence; a recipe is checked now and made into samples when
     // first played.
     if (doc.contains("generate")) {
-        const std::string label = assetLabel("sounds", name);
-        std::string problems;
-        const auto note = [&](const std::string& where, const std::string& message) {
-            problems += (problems.empty() ? "" : "\n") + label + ": " + placeIn("generate", where) + ": " + message;
-        };
+        ContentProblems problems(assetLabel("sounds", name));
         if (sound->length > kMaxGeneratedSeconds) {
-            problems = label + ": length: a generated sound lasts at most " +
-                       std::to_string(static_cast<int>(kMaxGeneratedSeconds)) + " seconds, got " +
-                       describeJson(doc["length"]);
+            problems.add("length", "a generated sound lasts at most " +
+                                       std::to_string(static_cast<int>(kMaxGeneratedSeconds)) + " seconds, got " +
+                                       describeJson(doc["length"]));
         }
         SoundRecipe recipe;
-        if (!readSoundRecipe(doc["generate"], recipe, note) || !problems.empty()) {
-            problem_ = problems;
+        ContentProblems inRecipe(problems, "generate");
+        readSoundRecipe(doc["generate"], recipe, inRecipe);
+        if (!problems.empty()) {
+            problem_ = problems.text();
             return nullptr;
         }
         sound->synthesize = [recipe, length = sound->length] { return lurk::synthesize(recipe, length); };

@@ -1,13 +1,13 @@
 #include "engine/core/scene_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <utility>
 
+#include "engine/core/content_problems.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_side.h"
+#include "engine/core/whole_file.h"
 #include "engine/render/render_settings.h"
 #include "platform/content_error.h"
 #include "platform/registry.h"
@@ -28,10 +28,8 @@ public:
 
     // ---- ContentReader ----
     void error(const std::string& message) override {
-        std::string line = file_ + ": " + (objectPath_.empty() ? "(scene)" : objectPath_);
-        const std::string field = fieldPath();
-        if (!field.empty()) line += ": " + field;
-        errors_.push_back(line + ": " + message);
+        errors_.push_back(
+            contentProblemLine(file_, objectPath_.empty() ? kSceneItself : objectPath_, fieldPath(), message));
     }
     void later(std::function<void()> resolve) override {
         pending_.push_back({objectPath_, names_, currentInstance_, std::move(resolve)});
@@ -278,10 +276,7 @@ private:
 
     std::string fieldPath() const {
         std::string path;
-        for (const std::string& n : names_) {
-            if (!path.empty() && n.front() != '[') path += '.';
-            path += n;
-        }
+        for (const std::string& n : names_) path = placeIn(path, n);
         return path;
     }
 
@@ -344,11 +339,11 @@ nlohmann::json parseSceneText(const std::string& text, const std::string& file) 
 }
 
 nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseSceneText(text.str(), label);
+    std::string text, problem;
+    if (readWholeFile(file, text, problem) != FileRead::Read) {
+        throw ContentError(file.string() + ": " + (problem.empty() ? "cannot be read" : problem));
+    }
+    return parseSceneText(text, label);
 }
 
 void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::string& file) {

@@ -1,26 +1,19 @@
 #include "platform/scenes.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine_side.h"
 #include "engine/core/plain_name.h"
+#include "engine/core/scene_file.h"
 #include "platform/content_error.h"
 
 namespace lurk {
 
 void Scenes::readIndex(const std::filesystem::path& scenesFolder) {
     const std::filesystem::path file = scenesFolder / "index.json";
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string() + ": not valid JSON (at byte " + std::to_string(e.byte) + ")");
-    }
+    const nlohmann::json doc = readSceneFile(file, file.string());
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         throw ContentError(file.string() + ": expected {\"scenes\": [\"Name\", ...]}");
     }

@@ -1,10 +1,10 @@
 #include "engine/input/controls.h"
 
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/whole_file.h"
 
 namespace lurk {
 
@@ -183,21 +183,15 @@ ControlMap parseControls(const std::string& text, const std::string& label, std:
 }
 
 ControlMap readControls(const std::filesystem::path& file, std::vector<std::string>& problems) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return defaultControls();
-    // Checked before opening: a FIFO at the path must not hang the game.
-    if (!std::filesystem::is_regular_file(file, error)) {
-        problems.push_back(file.string() + ": is not a regular file; using the default controls");
-        return defaultControls();
+    std::string text, problem;
+    switch (readWholeFile(file, text, problem)) {
+        case FileRead::Absent: return defaultControls();
+        case FileRead::Unreadable:
+            problems.push_back(file.string() + ": " + problem + "; using the default controls");
+            return defaultControls();
+        case FileRead::Read: break;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-        problems.push_back(file.string() + ": cannot be read; using the default controls");
-        return defaultControls();
-    }
-    return parseControls(bytes.str(), file.string(), problems);
+    return parseControls(text, file.string(), problems);
 }
 
 }  // namespace lurk

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/whole_file.h"
 #include "platform/input.h"
 
 namespace lurk {
@@ -194,15 +194,10 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::fromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string text;
-    char chunk[4096];
-    while (file.read(chunk, sizeof chunk), file.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(file.gcount()));
-    }
-    // A directory opens but cannot be read, so check the reads as well as the open.
-    if (!file.is_open() || file.bad()) {
-        throw std::runtime_error("cannot read input script '" + path + "'");
+    std::string text, problem;
+    if (readWholeFile(path, text, problem) != FileRead::Read) {
+        const std::string why = problem.empty() ? "" : ": it " + problem;
+        throw std::runtime_error("cannot read input script '" + path + "'" + why);
     }
     try {
         return parse(text);

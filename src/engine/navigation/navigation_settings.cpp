@@ -6,8 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content_error.h"
-#include "platform/registry.h"
+#include "engine/core/content_problems.h"
 
 namespace lurk {
 
@@ -70,8 +69,9 @@ NavigationCells navigationCells(const NavigationSettings& s) {
             cellCount(std::floor(static_cast<double>(s.agentMaxClimb) / s.cellHeight))};
 }
 
-std::string navigationSettingPlace(const std::string& fileLabel, const std::string& setting) {
-    return fileLabel + ": (scene): settings.navigation" + (setting.empty() ? "" : "." + setting) + ": ";
+std::string navigationSettingProblem(const std::string& fileLabel, const std::string& setting,
+                                     const std::string& message) {
+    return contentProblemLine(fileLabel, kSceneItself, placeIn("settings.navigation", setting), message);
 }
 
 NavigationSettings readNavigationSettings(const nlohmann::json& sceneSettings, const std::string& fileLabel) {
@@ -80,18 +80,11 @@ NavigationSettings readNavigationSettings(const nlohmann::json& sceneSettings, c
         return settings;
     }
     const nlohmann::json& navigation = sceneSettings["navigation"];
+    ContentProblems problems(fileLabel, kSceneItself, "settings.navigation");
     if (!navigation.is_object()) {
-        throw ContentError(navigationSettingPlace(fileLabel, "") + "expected an object, got " + describeJson(navigation));
+        problems.expected("", "an object", navigation);
+        problems.throwIfAny();
     }
-
-    std::string problems;
-    auto problem = [&](const std::string& setting, const std::string& text) {
-        if (!problems.empty()) {
-            problems += '\n';
-        }
-        problems += navigationSettingPlace(fileLabel, setting);
-        problems += text;
-    };
     for (const auto& [key, value] : navigation.items()) {
         const SettingRule* rule = nullptr;
         for (const SettingRule& r : kRules) {
@@ -100,11 +93,11 @@ NavigationSettings readNavigationSettings(const nlohmann::json& sceneSettings, c
             }
         }
         if (!rule) {
-            problem(key, "not a navigation setting (expected one of " + settingNames() + ")");
+            problems.add(key, "not a navigation setting (expected one of " + settingNames() + ")");
             continue;
         }
         if (!value.is_number() || !withinRule(value.get<double>(), *rule)) {
-            problem(key, std::string("expected ") + rule->expected + ", got " + describeJson(value));
+            problems.expected(key, rule->expected, value);
             continue;
         }
         settings.*(rule->value) = value.get<float>();
@@ -113,19 +106,17 @@ NavigationSettings readNavigationSettings(const nlohmann::json& sceneSettings, c
         // Sizes that are fine alone but too many cells of the grid for Recast to hold.
         const NavigationCells cells = navigationCells(settings);
         if (cells.agentHeight > kMostHeightCells) {
-            problem("agentHeight", number(settings.agentHeight) + " is " + std::to_string(cells.agentHeight) +
-                                       " cells of cellHeight " + number(settings.cellHeight) + "; at most " +
-                                       std::to_string(kMostHeightCells) + " (raise cellHeight)");
+            problems.add("agentHeight", number(settings.agentHeight) + " is " + std::to_string(cells.agentHeight) +
+                                            " cells of cellHeight " + number(settings.cellHeight) + "; at most " +
+                                            std::to_string(kMostHeightCells) + " (raise cellHeight)");
         }
         if (cells.agentRadius > kMostRadiusCells) {
-            problem("agentRadius", number(settings.agentRadius) + " is " + std::to_string(cells.agentRadius) +
-                                       " cells of cellSize " + number(settings.cellSize) + "; at most " +
-                                       std::to_string(kMostRadiusCells) + " (raise cellSize)");
+            problems.add("agentRadius", number(settings.agentRadius) + " is " + std::to_string(cells.agentRadius) +
+                                            " cells of cellSize " + number(settings.cellSize) + "; at most " +
+                                            std::to_string(kMostRadiusCells) + " (raise cellSize)");
         }
     }
-    if (!problems.empty()) {
-        throw ContentError(problems);
-    }
+    problems.throwIfAny();
     return settings;
 }
 

@@ -26,7 +26,8 @@ int cellCount(double cells);
 // ContentError listing every problem, each naming the file and the setting.
 NavigationSettings readNavigationSettings(const nlohmann::json& sceneSettings, const std::string& fileLabel);
 
-// "Hall.json: (scene): settings.navigation.cellSize: " — where a problem of the settings is.
-std::string navigationSettingPlace(const std::string& fileLabel, const std::string& setting);
+// "Hall.json: (scene): settings.navigation.cellSize: <message>": a problem of the settings.
+std::string navigationSettingProblem(const std::string& fileLabel, const std::string& setting,
+                                     const std::string& message);
 
 }  // namespace lurk

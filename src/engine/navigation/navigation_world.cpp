@@ -101,15 +101,15 @@ void NavigationWorld::prepare(const Scene& scene, const std::string& fileLabel) 
             return;
         }
         if (!problem.empty()) {
-            log.write("Navigation: " + cacheFile.string() + " is " + problem + "; baking the mesh anew");
+            log.write("Navigation: " + cacheFile.string() + " " + problem + "; baking the mesh anew");
         }
     }
 
     BakedMesh baked = bakeNavMesh(input.geometry, input.config);
     ++bakeCount_;
     if (!baked.failure.empty()) {
-        throw ContentError(navigationSettingPlace(fileLabel, "") + "the navigation mesh cannot be baked: " +
-                           baked.failure);
+        throw ContentError(
+            navigationSettingProblem(fileLabel, "", "the navigation mesh cannot be baked: " + baked.failure));
     }
     if (baked.tile.empty()) {
         log.write("Navigation: " + fileLabel + ": the marked geometry has nowhere an agent can stand");

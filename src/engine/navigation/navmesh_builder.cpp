@@ -86,17 +86,20 @@ rcConfig recastConfig(const NavigationSettings& settings, const BakeGeometry& ge
 void checkBakeGrid(const rcConfig& config, const std::string& fileLabel) {
     auto metres = [](float v) { return std::to_string(static_cast<long long>(std::ceil(v))); };
     if (config.width > kMostCellsASide || config.height > kMostCellsASide) {
-        throw ContentError(navigationSettingPlace(fileLabel, "cellSize") + "the navigation geometry spans " +
-                           metres(config.bmax[0] - config.bmin[0]) + " x " + metres(config.bmax[2] - config.bmin[2]) +
-                           " m, " + std::to_string(config.width) + " x " + std::to_string(config.height) +
-                           " cells; at most " + std::to_string(kMostCellsASide) + " a side (raise cellSize)");
+        throw ContentError(navigationSettingProblem(
+            fileLabel, "cellSize",
+            "the navigation geometry spans " + metres(config.bmax[0] - config.bmin[0]) + " x " +
+                metres(config.bmax[2] - config.bmin[2]) + " m, " + std::to_string(config.width) + " x " +
+                std::to_string(config.height) + " cells; at most " + std::to_string(kMostCellsASide) +
+                " a side (raise cellSize)"));
     }
     const double cellsUp = std::ceil((static_cast<double>(config.bmax[1]) - config.bmin[1]) / config.ch);
     if (cellsUp > RC_SPAN_MAX_HEIGHT) {
-        throw ContentError(navigationSettingPlace(fileLabel, "cellHeight") + "the navigation geometry is " +
-                           metres(config.bmax[1] - config.bmin[1]) + " m high, " +
-                           std::to_string(static_cast<long long>(cellsUp)) + " cells; at most " +
-                           std::to_string(RC_SPAN_MAX_HEIGHT) + " (raise cellHeight)");
+        throw ContentError(navigationSettingProblem(
+            fileLabel, "cellHeight",
+            "the navigation geometry is " + metres(config.bmax[1] - config.bmin[1]) + " m high, " +
+                std::to_string(static_cast<long long>(cellsUp)) + " cells; at most " +
+                std::to_string(RC_SPAN_MAX_HEIGHT) + " (raise cellHeight)"));
     }
 }
 

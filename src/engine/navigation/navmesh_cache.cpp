@@ -2,13 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include <recastnavigation/DetourNavMesh.h>
 
 #include "engine/app/atomic_file.h"
+#include "engine/core/whole_file.h"
 
 namespace lurk {
 
@@ -70,8 +68,8 @@ void put(std::string& out, const T& value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-template <class T>
-T take(const std::vector<unsigned char>& in, size_t at) {
+template <class T, class Bytes>
+T take(const Bytes& in, size_t at) {
     T value;
     std::memcpy(&value, in.data() + at, sizeof value);
     return value;
@@ -128,40 +126,27 @@ bool isWholeTile(const std::vector<unsigned char>& tile) {
 
 std::optional<std::vector<unsigned char>> readCachedTile(const std::filesystem::path& file, uint64_t key,
                                                          std::string& problem) {
-    problem.clear();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return std::nullopt;
-    }
-    const auto fileSize = std::filesystem::file_size(file, error);
-    if (error || fileSize < kHeaderSize || fileSize - kHeaderSize > kLargestTile) {
-        problem = "not a navigation mesh cache file (its size is wrong)";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && !in) {
-        problem = "cannot be read";
-        return std::nullopt;
+    std::string bytes;
+    if (readWholeFile(file, bytes, problem, kHeaderSize + kLargestTile) != FileRead::Read) {
+        return std::nullopt;  // no file, or `problem` says why it cannot be read
     }
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, 4) != 0) {
-        problem = "not a navigation mesh cache file";
+        problem = "is not a navigation mesh cache file";
         return std::nullopt;
     }
     if (take<uint32_t>(bytes, 4) != kBakeFormatVersion || take<uint64_t>(bytes, 8) != key) {
-        problem = "made by another version or for other input";
+        problem = "was made by another version or for other input";
         return std::nullopt;
     }
-    const auto tileSize = take<uint64_t>(bytes, 16);
-    const auto tileChecksum = take<uint64_t>(bytes, 24);
-    if (tileSize != bytes.size() - kHeaderSize ||
-        checksum(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize) != tileChecksum) {
-        problem = "damaged (its checksum does not match)";
+    const auto* tileBytes = reinterpret_cast<const unsigned char*>(bytes.data()) + kHeaderSize;
+    const size_t tileSize = bytes.size() - kHeaderSize;
+    if (take<uint64_t>(bytes, 16) != tileSize || checksum(tileBytes, tileSize) != take<uint64_t>(bytes, 24)) {
+        problem = "is damaged (its checksum does not match)";
         return std::nullopt;
     }
-    std::vector<unsigned char> tile(bytes.begin() + kHeaderSize, bytes.end());
+    std::vector<unsigned char> tile(tileBytes, tileBytes + tileSize);
     if (!isWholeTile(tile)) {
-        problem = "damaged (not a whole navigation mesh tile)";
+        problem = "is damaged (not a whole navigation mesh tile)";
         return std::nullopt;
     }
     return tile;

@@ -18,8 +18,9 @@ uint64_t bakeKey(const BakeGeometry& geometry, const NavigationSettings& setting
 
 std::filesystem::path cacheFileOf(const std::filesystem::path& cacheDirectory, uint64_t key);
 
-// The tile stored for `key`; none when there is no such file, or (with `problem` saying why)
-// when it is damaged, from another version, or holds something else.
+// The tile stored for `key`; none when there is no such file, or (with `problem` saying why, as a
+// phrase after the file's name: "is damaged (...)") when it is damaged, from another version, or
+// holds something else.
 std::optional<std::vector<unsigned char>> readCachedTile(const std::filesystem::path& file, uint64_t key,
                                                          std::string& problem);
 // Written atomically; false (and nothing half-written left) when it cannot be.

@@ -1,9 +1,11 @@
 #include "engine/physics/layer_names.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_problems.h"
+#include "engine/core/scene_file.h"
+#include "engine/core/whole_file.h"
+#include "platform/content_error.h"
 #include "platform/physics.h"
 
 namespace lurk {
@@ -14,33 +16,39 @@ LayerNames::LayerNames()
 LayerNames LayerNames::read(const std::filesystem::path& contentRoot, std::string& problem) {
     LayerNames names;
     const std::filesystem::path file = contentRoot / "settings.json";
-    std::ifstream in(file);
-    if (!in) return names;
+    std::string text;
+    switch (readWholeFile(file, text, problem)) {
+        case FileRead::Absent: return names;
+        case FileRead::Unreadable: problem = file.string() + ": " + problem; return names;
+        case FileRead::Read: break;
+    }
     nlohmann::json settings;
     try {
-        settings = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = file.string() + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        settings = parseSceneText(text, file.string());
+    } catch (const ContentError& e) {
+        problem = e.what();
         return names;
     }
     if (!settings.is_object() || !settings.contains("layers")) return names;
     const nlohmann::json& layers = settings["layers"];
+    ContentProblems problems(file.string(), "", "layers");
     if (!layers.is_object()) {
-        problem = file.string() + ": layers: expected an object of {\"Name\": layer number}";
-        return names;
-    }
-    for (const auto& [name, number] : layers.items()) {
-        if (!number.is_number_integer() || number.get<int64_t>() < 0 || number.get<int64_t>() > 31) {
-            problem = file.string() + ": layers." + name + ": expected a layer number from 0 to 31, got " + number.dump();
-            return LayerNames();
+        problems.expected("", "an object of {\"Name\": layer number}", layers);
+    } else {
+        for (const auto& [name, number] : layers.items()) {
+            if (!number.is_number_integer() || number.get<int64_t>() < 0 || number.get<int64_t>() > 31) {
+                problems.expected(name, "a layer number from 0 to 31", number);
+            } else if (name.empty() || names.find(name) >= 0) {
+                problems.add("", "\"" + name + "\" is empty or named twice");
+            } else {
+                names.names_.emplace_back(name, number.get<int>());
+                continue;
+            }
+            break;  // one fault is enough to fall back on the built-in names
         }
-        if (name.empty() || names.find(name) >= 0) {
-            problem = file.string() + ": layers: \"" + name + "\" is empty or named twice";
-            return LayerNames();
-        }
-        names.names_.emplace_back(name, number.get<int>());
     }
-    return names;
+    problem = problems.text();
+    return problems.empty() ? names : LayerNames();
 }
 
 int LayerNames::find(const std::string& name) const {

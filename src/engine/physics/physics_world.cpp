@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_problems.h"
 #include "engine/core/engine.h"
 #include "engine/physics/bullet_math.h"
 #include "platform/scene.h"
@@ -452,20 +453,22 @@ void PhysicsWorld::beginScene(const Scene& scene) {
     const nlohmann::json& settings = scene.settings();
     if (!settings.contains("physics")) return;
     const nlohmann::json& physics = settings["physics"];
-    const std::string where = scene.name() + ".json: (scene): settings.physics";
+    // Logged rather than refused: a level with a bad physics setting still plays.
+    ContentProblems problems(scene.name() + ".json", kSceneItself, "settings.physics");
     if (!physics.is_object()) {
-        engine_.log().write(where + ": expected an object, got " + describeJson(physics));
-        return;
-    }
-    for (const auto& [key, value] : physics.items()) {
-        if (key != "queriesHitTriggers") {
-            engine_.log().write(where + "." + key + ": unknown setting (expected queriesHitTriggers)");
-        } else if (!value.is_boolean()) {
-            engine_.log().write(where + ".queriesHitTriggers: expected true or false, got " + describeJson(value));
-        } else {
-            queriesHitTriggers_ = value.get<bool>();
+        problems.expected("", "an object", physics);
+    } else {
+        for (const auto& [key, value] : physics.items()) {
+            if (key != "queriesHitTriggers") {
+                problems.add(key, "unknown setting (expected queriesHitTriggers)");
+            } else if (!value.is_boolean()) {
+                problems.expected(key, "true or false", value);
+            } else {
+                queriesHitTriggers_ = value.get<bool>();
+            }
         }
     }
+    for (const std::string& line : problems.lines()) engine_.log().write(line);
 }
 
 void PhysicsWorld::step(float dt) {

@@ -24,18 +24,12 @@
 
 #include "platform/prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -43,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/atomic_file.h"
+#include "engine/core/whole_file.h"
 
 namespace lurk {
 
@@ -53,10 +48,6 @@ namespace {
 
 // A preferences file is small; anything bigger is not ours and is not worth reading.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
-
-std::string errnoText(int error) {
-    return std::strerror(error);
-}
 
 // JSON text for a string, escaped; invalid UTF-8 becomes U+FFFD instead of throwing.
 std::string jsonText(const json& value) {
@@ -102,56 +93,6 @@ std::string parseErrorText(const json::exception& error) {
 }
 
 // ---- reading ---------------------------------------------------------------------------------
-
-enum class ReadOutcome { Absent, Read, Unreadable };
-
-ReadOutcome readWholeFile(const fs::path& file, std::string& bytes, std::string& problem) {
-    // O_NONBLOCK: a FIFO at the path must not hang the game; it is rejected below.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        // ENOTDIR: a part of the directory path is a file, so the preferences file cannot exist.
-        if (error == ENOENT || error == ENOTDIR) {
-            return ReadOutcome::Absent;
-        }
-        problem = "cannot be opened (" + errnoText(error) + ")";
-        return ReadOutcome::Unreadable;
-    }
-    struct stat info {};
-    ReadOutcome outcome = ReadOutcome::Read;
-    if (::fstat(fd, &info) != 0) {
-        problem = "cannot be examined (" + errnoText(errno) + ")";
-        outcome = ReadOutcome::Unreadable;
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = "is not a regular file";
-        outcome = ReadOutcome::Unreadable;
-    } else {
-        bytes.clear();
-        char buffer[8192];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                problem = "cannot be read (" + errnoText(errno) + ")";
-                outcome = ReadOutcome::Unreadable;
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {
-                problem = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-                outcome = ReadOutcome::Unreadable;
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return outcome;
-}
 
 using Values = std::map<std::string, std::variant<int, float, std::string>>;
 
@@ -253,6 +194,42 @@ bool parsePrefs(const std::string& bytes, Values& values, std::string& problem) 
     return true;
 }
 
+// ---- the values ------------------------------------------------------------------------------
+
+// The value of kind T at `key`; `fallback` when the key is missing or holds another kind.
+template <class T>
+T lookUp(const Values& values, const std::string& key, const T& fallback) {
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        return fallback;
+    }
+    const T* value = std::get_if<T>(&found->second);
+    return value ? *value : fallback;
+}
+
+// Floats compare by their bits: -0 replaces 0, and a NaN is stored like any other value.
+bool sameValue(const Values::mapped_type& a, const Values::mapped_type& b) {
+    const float* x = std::get_if<float>(&a);
+    const float* y = std::get_if<float>(&b);
+    if (x && y) {
+        return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y);
+    }
+    return a == b;
+}
+
+// Stores `value` at `key`; false when the key held this very value already.
+bool store(Values& values, const std::string& key, Values::mapped_type value) {
+    const auto [found, added] = values.try_emplace(key, value);
+    if (added) {
+        return true;
+    }
+    if (sameValue(found->second, value)) {
+        return false;
+    }
+    found->second = std::move(value);
+    return true;
+}
+
 // ---- writing ---------------------------------------------------------------------------------
 
 // The shortest text that reads back, through a double, as exactly this float. The shortest
@@ -316,11 +293,11 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
     std::string problem;
     try {
         std::string bytes;
-        const ReadOutcome outcome = readWholeFile(file_, bytes, problem);
-        if (outcome == ReadOutcome::Absent) {
+        const FileRead outcome = readWholeFile(file_, bytes, problem, kMaxFileBytes);
+        if (outcome == FileRead::Absent) {
             return;
         }
-        if (outcome == ReadOutcome::Read) {
+        if (outcome == FileRead::Read) {
             Values values;
             if (parsePrefs(bytes, values, problem)) {
                 values_ = std::move(values);
@@ -357,73 +334,27 @@ bool Prefs::has(const std::string& key) const {
 }
 
 int Prefs::getInt(const std::string& key, int fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const int* value = std::get_if<int>(&found->second);
-    return value ? *value : fallback;
+    return lookUp(values_, key, fallback);
 }
 
 float Prefs::getFloat(const std::string& key, float fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const float* value = std::get_if<float>(&found->second);
-    return value ? *value : fallback;
+    return lookUp(values_, key, fallback);
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const std::string* value = std::get_if<std::string>(&found->second);
-    return value ? *value : fallback;
+    return lookUp(values_, key, fallback);
 }
 
 void Prefs::setInt(const std::string& key, int value) {
-    auto found = values_.find(key);
-    if (found != values_.end()) {
-        const int* old = std::get_if<int>(&found->second);
-        if (old && *old == value) {
-            return;
-        }
-        found->second = value;
-    } else {
-        values_.emplace(key, value);
-    }
-    dirty_ = true;
+    dirty_ = store(values_, key, value) || dirty_;
 }
 
 void Prefs::setFloat(const std::string& key, float value) {
-    auto found = values_.find(key);
-    if (found != values_.end()) {
-        // Bits, not ==: -0 replaces 0, and a NaN is stored like any other value.
-        const float* old = std::get_if<float>(&found->second);
-        if (old && std::bit_cast<std::uint32_t>(*old) == std::bit_cast<std::uint32_t>(value)) {
-            return;
-        }
-        found->second = value;
-    } else {
-        values_.emplace(key, value);
-    }
-    dirty_ = true;
+    dirty_ = store(values_, key, value) || dirty_;
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
-    auto found = values_.find(key);
-    if (found != values_.end()) {
-        const std::string* old = std::get_if<std::string>(&found->second);
-        if (old && *old == value) {
-            return;
-        }
-        found->second = value;
-    } else {
-        values_.emplace(key, value);
-    }
-    dirty_ = true;
+    dirty_ = store(values_, key, value) || dirty_;
 }
 
 void Prefs::deleteKey(const std::string& key) {

@@ -1,9 +1,8 @@
 #include "engine/render/gl_blitter.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/whole_file.h"
 #include "engine/render/asset_name.h"
 #include "engine/render/gl_textures.h"
 #include "engine/render/shader_sources.h"
@@ -52,15 +51,18 @@ std::unique_ptr<GlProgram> GlBlitter::loadProgram(const std::string& shader) {
         return nullptr;
     }
     const std::filesystem::path file = shaderFolder_ / (shader + ".frag");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log_.write(place + "neither built in nor a file " + file.string() + "; copying instead");
-        return nullptr;
+    std::string source, problem;
+    switch (readWholeFile(file, source, problem)) {
+        case FileRead::Absent:
+            log_.write(place + "neither built in nor a file " + file.string() + "; copying instead");
+            return nullptr;
+        case FileRead::Unreadable:
+            log_.write(place + file.string() + " " + problem + "; copying instead");
+            return nullptr;
+        case FileRead::Read: break;
     }
-    std::ostringstream source;
-    source << in.rdbuf();
     try {
-        return std::make_unique<GlProgram>(shader, kFullScreenVertexShader, source.str().c_str());
+        return std::make_unique<GlProgram>(shader, kFullScreenVertexShader, source.c_str());
     } catch (const std::runtime_error& e) {
         log_.write(place + file.string() + ": " + e.what() + "; copying instead");
         return nullptr;

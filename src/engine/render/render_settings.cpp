@@ -6,8 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content_error.h"
-#include "platform/registry.h"
+#include "engine/core/content_problems.h"
 
 namespace lurk {
 
@@ -16,33 +15,13 @@ namespace {
 constexpr double kDensest = 100.0;    // fog that hides everything past a few centimetres
 constexpr double kBrightest = 1000.0;  // colours may be brighter than 1, not without bound
 
-class SettingsProblems {
-public:
-    explicit SettingsProblems(const std::string& fileLabel) : fileLabel_(fileLabel) {}
-
-    void add(const std::string& setting, const std::string& text) {
-        problems_ += (problems_.empty() ? "" : "\n") + fileLabel_ + ": (scene): settings.render" +
-                     (setting.empty() ? "" : "." + setting) + ": " + text;
-    }
-    void expected(const std::string& setting, const std::string& what, const nlohmann::json& got) {
-        add(setting, "expected " + what + ", got " + describeJson(got));
-    }
-    void throwIfAny() const {
-        if (!problems_.empty()) throw ContentError(problems_);
-    }
-
-private:
-    const std::string& fileLabel_;
-    std::string problems_;
-};
-
 bool isNumberWithin(const nlohmann::json& j, double lowest, double highest) {
     if (!j.is_number()) return false;
     const double v = j.get<double>();
     return std::isfinite(v) && v >= lowest && v <= highest;
 }
 
-void readColor(const nlohmann::json& j, vec3& out, const std::string& setting, SettingsProblems& problems) {
+void readColor(const nlohmann::json& j, vec3& out, const std::string& setting, ContentProblems& problems) {
     const bool ok = j.is_array() && j.size() == 3 &&
                     std::all_of(j.begin(), j.end(), [](const nlohmann::json& c) { return isNumberWithin(c, 0.0, kBrightest); });
     if (!ok) return problems.expected(setting, "[red, green, blue], each a number from 0 to 1000", j);
@@ -51,11 +30,13 @@ void readColor(const nlohmann::json& j, vec3& out, const std::string& setting, S
 
 // Calls `read` for each key of an object section, or names the keys it does not know.
 void readSection(const nlohmann::json& section, const std::string& setting, const char* keys,
-                 const std::function<bool(const std::string&, const nlohmann::json&)>& read, SettingsProblems& problems) {
+                 const std::function<bool(const std::string&, const nlohmann::json&)>& read,
+                 ContentProblems& problems) {
     if (!section.is_object()) return problems.expected(setting, "an object", section);
     for (const auto& [key, value] : section.items()) {
-        const std::string place = setting.empty() ? key : setting + "." + key;
-        if (!read(key, value)) problems.add(place, std::string("unknown setting (expected ") + keys + ")");
+        if (!read(key, value)) {
+            problems.add(placeIn(setting, key), std::string("unknown setting (expected ") + keys + ")");
+        }
     }
 }
 
@@ -64,7 +45,7 @@ void readSection(const nlohmann::json& section, const std::string& setting, cons
 RenderSettings readRenderSettings(const nlohmann::json& sceneSettings, const std::string& fileLabel) {
     RenderSettings settings;
     if (!sceneSettings.is_object() || !sceneSettings.contains("render")) return settings;
-    SettingsProblems problems(fileLabel);
+    ContentProblems problems(fileLabel, kSceneItself, "settings.render");
     readSection(sceneSettings["render"], "", "ambientLight or fog", [&](const std::string& key, const nlohmann::json& value) {
         if (key == "ambientLight") {
             readColor(value, settings.ambientLight, key, problems);

@@ -397,6 +397,11 @@ TEST(AnimatorContentTest, BadControllersAreRefusedAtLoadNamingTheFileTheObjectAn
         {R"({"clips": [{"name": "A", "length": 1}], "layers": [{"states": []}]})",
          at + "layers[0].states: no states (expected at least one)"},
         {R"({"clips": [], "layers": []})", at + "layers: no layers (expected at least one)"},
+        {R"({"clips": [{"name": "A", "length": 1}],
+             "layers": [{"states": [{"name": "A", "clip": "A"}], "wieght": 1}]})",
+         at + "layers[0].wieght: unknown key (expected states, anyState, entry, weight or ikPass)"},
+        {R"({"clips": [{"name": "A", "length": -1}], "layers": [{"states": [{"name": "A", "clip": "A"}]}]})",
+         at + "clips[0].length: expected a length of 0 or more seconds, got -1"},
         // Checked once the whole tree exists: the head and the clips, against the animator's object.
         {R"({"clips": [{"name": "A", "length": 1}], "ikHead": "Body/Neck",
              "layers": [{"states": [{"name": "A", "clip": "A"}]}]})",

@@ -14,11 +14,8 @@ namespace {
 
 SoundRecipe recipeOf(const std::string& json) {
     SoundRecipe recipe;
-    std::string problems;
-    const bool ok =
-        readSoundRecipe(nlohmann::json::parse(json), recipe,
-                        [&](const std::string& where, const std::string& m) { problems += where + ": " + m + "\n"; });
-    EXPECT_TRUE(ok) << problems;
+    ContentProblems problems("recipe");
+    EXPECT_TRUE(readSoundRecipe(nlohmann::json::parse(json), recipe, problems)) << problems.text();
     return recipe;
 }
 
@@ -102,9 +99,8 @@ class SoundRecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
 TEST_P(SoundRecipeErrorTest, NamesThePlaceAndWhatWasExpected) {
     SoundRecipe recipe;
     std::vector<std::pair<std::string, std::string>> problems;
-    EXPECT_FALSE(
-        readSoundRecipe(nlohmann::json::parse(GetParam().json), recipe,
-                        [&](const std::string& where, const std::string& m) { problems.emplace_back(where, m); }));
+    ContentProblems told([&](const std::string& where, const std::string& m) { problems.emplace_back(where, m); });
+    EXPECT_FALSE(readSoundRecipe(nlohmann::json::parse(GetParam().json), recipe, told));
     ASSERT_EQ(problems.size(), 1u) << GetParam().json;
     EXPECT_EQ(problems[0].first, GetParam().where);
     EXPECT_NE(problems[0].second.find(GetParam().says), std::string::npos) << problems[0].second;

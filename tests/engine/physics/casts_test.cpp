@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics.h"
 #include "support/test_engine.h"
 
@@ -145,6 +147,26 @@ TEST(CastSettingsTest, SceneSettingsTurnTriggersOffForDefaultCasts) {
     EXPECT_TRUE(game.engine().physics().raycast(vec3(0), kForward, 10.0f, kDefaultRaycastLayers, Triggers::Hit));
     game.loadText(R"({"objects": []})");
     EXPECT_TRUE(game.engine().physics().queriesHitTriggers());  // each scene starts from its own settings
+}
+
+TEST(CastSettingsTest, ABadSettingIsLoggedWithItsPlaceAndTheSceneStillPlays) {
+    const struct {
+        const char* physics;
+        const char* logged;
+    } cases[] = {
+        {"[]", "Fixture.json: (scene): settings.physics: expected an object, got a list"},
+        {R"({"queriesHitTriggers": "no"})",
+         "Fixture.json: (scene): settings.physics.queriesHitTriggers: expected true or false, got \"no\""},
+        {R"({"hitTriggers": false})",
+         "Fixture.json: (scene): settings.physics.hitTriggers: unknown setting (expected queriesHitTriggers)"},
+    };
+    for (const auto& c : cases) {
+        TestEngine game;
+        game.loadText(std::string(R"({"settings": {"physics": )") + c.physics + R"(}, "objects": []})");
+        EXPECT_TRUE(game.engine().physics().queriesHitTriggers()) << c.physics;
+        EXPECT_NE(std::find(game.log().lines().begin(), game.log().lines().end(), c.logged), game.log().lines().end())
+            << c.physics;
+    }
 }
 
 }  // namespace

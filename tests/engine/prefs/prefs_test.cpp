@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -139,6 +140,35 @@ TEST_F(PrefsTest, AnotherKindOrAMissingKeyReadsAsTheDefault) {
     prefs.setString("Lives", "three");
     EXPECT_EQ(prefs.getFloat("Lives", 9.0f), 9.0f);
     EXPECT_EQ(prefs.getString("Lives"), "three");
+}
+
+TEST_F(PrefsTest, OnlyAChangedValueOrKindIsAChange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(Prefs&)> set;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"the same int", [](Prefs& p) { p.setInt("Lives", 3); }, false},
+        {"another int", [](Prefs& p) { p.setInt("Lives", 4); }, true},
+        {"the same string", [](Prefs& p) { p.setString("Name", "a"); }, false},
+        {"another string", [](Prefs& p) { p.setString("Name", "b"); }, true},
+        {"the same NaN", [nan](Prefs& p) { p.setFloat("Odd", nan); }, false},
+        {"-0 for 0", [](Prefs& p) { p.setFloat("Volume", -0.0f); }, true},
+        {"a float for an int", [](Prefs& p) { p.setFloat("Lives", 3.0f); }, true},
+        {"a new key", [](Prefs& p) { p.setInt("New", 0); }, true},
+    };
+    for (const Case& c : cases) {
+        Prefs prefs;
+        prefs.setInt("Lives", 3);
+        prefs.setString("Name", "a");
+        prefs.setFloat("Volume", 0.0f);
+        prefs.setFloat("Odd", nan);
+        ASSERT_TRUE(prefs.save());
+        c.set(prefs);
+        EXPECT_EQ(prefs.hasUnsavedChanges(), c.changes) << c.what;
+    }
 }
 
 TEST_F(PrefsTest, DeleteKeyAndDeleteAllReachTheFile) {
