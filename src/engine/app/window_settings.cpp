@@ -1,18 +1,16 @@
 #include "engine/app/window_settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/app/atomic_file.h"
+#include "engine/core/whole_file.h"
 
 namespace lurk {
 
 namespace {
 
 // A settings file of a few members; anything bigger is not ours.
-constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 bool readSize(const nlohmann::json& document, const char* name, int& out, std::string& problem) {
     const auto member = document.find(name);
@@ -29,23 +27,12 @@ bool readSize(const nlohmann::json& document, const char* name, int& out, std::s
 }
 
 bool parse(const std::filesystem::path& file, WindowSettings& settings, std::string& problem) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        problem = "is not a regular file";
+    std::string bytes;
+    if (readWholeFile(file, bytes, problem, kMaxFileBytes) != FileRead::Read) {
+        if (problem.empty()) problem = "cannot be read";
         return false;
     }
-    if (std::filesystem::file_size(file, error) > kMaxFileBytes || error) {
-        problem = "is larger than a settings file can be";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-        problem = "cannot be read";
-        return false;
-    }
-    const nlohmann::json document = nlohmann::json::parse(bytes.str(), nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         problem = "expected a JSON object such as { \"width\": 1280, \"height\": 720, \"fullscreen\": false }";
         return false;
