@@ -117,20 +117,20 @@ Sequence Enemy::WaitLostTime() {
 
 void Enemy::seize() {
     audio().playClipAtPoint(catchSound, transform().position());
-    player->CatchPlayer(1);
-    catchPlayerState = 1;
+    player->CatchPlayer(PlayerController::Catch::Seized);
+    catchPlayerState = CatchState::Seized;
     setAgentEnabled(false);
     trace("seized the player");
 }
 
 void Enemy::CatchingPlayer() {
     PlayerController& p = *player;
-    if (catchPlayerState == 0 && seePlayer && p.canBeCatchen &&
+    if (catchPlayerState == CatchState::Free && seePlayer && p.canBeCatchen &&
         glm::distance(transform().position(), p.transform().position()) <= catchDistance) {
         seize();
     }
 
-    if (catchPlayerState == 1 && head && p.cameraTransform) {
+    if (catchPlayerState == CatchState::Seized && head && p.cameraTransform) {
         Transform& camera = *p.cameraTransform;
         const vec3 toHead = head->position() - camera.position();
         const quat facing = lookRotation(toHead);
@@ -148,13 +148,13 @@ void Enemy::CatchingPlayer() {
                 animator->setInteger("HitID", 0);
                 animator->setTrigger("HitPlayer");
             }
-            catchPlayerState = 2;
+            catchPlayerState = CatchState::Hit;
             trace("struck the player");
-            p.CatchPlayer(2);
+            p.CatchPlayer(PlayerController::Catch::Strike);
         }
     }
 
-    if (catchPlayerState == 3) {
+    if (catchPlayerState == CatchState::HidePlaceActionDue) {
         stopAll();
         HidePlace* place = playerHidePlace.get();
         if (place && p.hidePlace.get() == place) {
@@ -171,8 +171,8 @@ void Enemy::CatchingPlayer() {
                     animator->setTrigger("HitPlayer");
                 }
                 trace("killed the player in a bed");
-                p.CatchPlayer(3, place->cameraAnimationName);
-                catchPlayerState = 4;
+                p.CatchPlayer(PlayerController::Catch::KilledInHidePlace, place->cameraAnimationName);
+                catchPlayerState = CatchState::KilledInHidePlace;
             } else {
                 seize();  // out of the chest; the turn and the standard hit follow
                 if (place->hidePlaceAnimation) place->hidePlaceAnimation->play(place->hidePlaceUnhideAnimationName);
@@ -180,7 +180,7 @@ void Enemy::CatchingPlayer() {
         } else {
             setAgentEnabled(true);
             playerHidePlace = nullptr;
-            catchPlayerState = 0;
+            catchPlayerState = CatchState::Free;
         }
     }
 }
@@ -200,13 +200,13 @@ void Enemy::DoorCheck() {
 // ---- Step 4: the searched point ----
 
 void Enemy::CheckLastPoint() {
-    if (seePlayer || lastSawPoint == vec3(0.0f) || searchState != 0) return;
+    if (seePlayer || lastSawPoint == vec3(0.0f) || searchState != SearchState::None) return;
     lastSawPoint = snapped(lastSawPoint, kSearchSnap);
     EnemySetDestination(lastSawPoint);
     if (glm::distance(transform().position(), lastSawPoint) <= kSearchReached) {
         EnemySetDestination(transform().position());
         lastSawPoint = vec3(0.0f);
-        searchState = 1;
+        searchState = SearchState::LookingAround;
         if (animator) animator->setBool("Patrol", true);
         start(WaitPatrolTime(1));
     }
@@ -244,13 +244,13 @@ void Enemy::PatrolWayPoints() {
 
 void Enemy::CheckHidePlace() {
     HidePlace* place = playerHidePlace.get();
-    if (!place || searchState == 2) return;
+    if (!place || searchState == SearchState::AtHidePlace) return;
     PlayerController& p = *player;
     if (p.hidePlace && !seePlayer && p.hidePlace.get() == place && place->enemyPosition) {
         EnemySetDestination(place->enemyPosition->position());
         if (arrived(place->enemyPosition->position())) {
             start(WaitOnHidePlace());
-            searchState = 2;
+            searchState = SearchState::AtHidePlace;
             transform().setRotation(place->enemyPosition->rotation());
             setAgentEnabled(false);
         }
@@ -262,10 +262,10 @@ void Enemy::CheckHidePlace() {
 Sequence Enemy::WaitOnHidePlace() {
     co_await seconds(wayPointWaitTime);
     if (player && player->hidePlace && player->hidePlace == playerHidePlace) {
-        catchPlayerState = 3;
+        catchPlayerState = CatchState::HidePlaceActionDue;
     } else {
         setAgentEnabled(true);
-        playerHidePlace = nullptr;  // searchState stays 2 and searchPlayer stays set
+        playerHidePlace = nullptr;  // searchState stays AtHidePlace and searchPlayer stays set
     }
 }
 
@@ -291,7 +291,7 @@ void Enemy::EnemySetDestination(const vec3& position) {
 
 void Enemy::ResetSearchStates() {
     wpID = -1;
-    searchState = 0;
+    searchState = SearchState::None;
     searchPlayer = false;
     if (animator) animator->setBool("Patrol", false);
 }
@@ -317,7 +317,7 @@ void Enemy::SendHidePlace() {
 void Enemy::CallEnemy(const vec3& position) {
     if (seePlayer) return;
     lastSawPoint = snapped(position, kNoticeSnap);
-    searchState = 0;
+    searchState = SearchState::None;
     trace("called to a noise");
 }
 
@@ -325,7 +325,7 @@ void Enemy::RestartEnemyStats() {
     stopAll();
     if (auto* ik = object().getComponent<IKControl>()) ik->ikActive = false;
     setAgentEnabled(true);
-    catchPlayerState = 0;
+    catchPlayerState = CatchState::Free;
 }
 
 void Enemy::FootStepPlay() {
@@ -336,19 +336,19 @@ void Enemy::FootStepPlay() {
 
 void Enemy::PlayAnimationSound() {
     audio().playClipAtPoint(hitSound, transform().position());
-    if (player) player->CatchPlayer(4);
+    if (player) player->CatchPlayer(PlayerController::Catch::HitLands);
 }
 
 // ---- Trace ----
 
 std::string Enemy::situation() const {
-    if (catchPlayerState == 1) return "seized";
-    if (catchPlayerState == 2 || catchPlayerState == 4) return "hit";
-    if (searchState == 2) return "at hide place";
+    if (catchPlayerState == CatchState::Seized) return "seized";
+    if (catchPlayerState == CatchState::Hit || catchPlayerState == CatchState::KilledInHidePlace) return "hit";
+    if (searchState == SearchState::AtHidePlace) return "at hide place";
     if (playerHidePlace) return "to hide place";
     if (seePlayer) return "chase";
     if (chasePlayer && searchPlayer) return "pursue";
-    if (searchState == 1) return "look-around";
+    if (searchState == SearchState::LookingAround) return "look-around";
     if (lastSawPoint != vec3(0.0f)) return "search point";
     return "patrol";
 }

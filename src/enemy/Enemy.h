@@ -39,7 +39,13 @@ public:
     bool seePlayer = false;
     bool chasePlayer = false;
     bool searchPlayer = false;
-    int searchState = 0;              // 0 none; 1 looking around; 2 at a hide place
+    // searchState's values (the field stays an integer, as content and traces see it).
+    struct SearchState {
+        static constexpr int None = 0;
+        static constexpr int LookingAround = 1;
+        static constexpr int AtHidePlace = 2;
+    };
+    int searchState = SearchState::None;
     Ref<HidePlace> playerHidePlace;
     std::vector<const SoundClip*> footSteps;  // content: the first is never played
     const SoundClip* catchSound = nullptr;    // content
@@ -50,7 +56,15 @@ public:
     int wpID = -1;
     float playerLookSpeed = 180.0f;   // content: degrees a second of the catch turn
     float catchDistance = 1.2f;       // content
-    int catchPlayerState = 0;         // 0 free; 1 seized; 2 hit; 3 hide-place action due; 4 killed there
+    // catchPlayerState's values.
+    struct CatchState {
+        static constexpr int Free = 0;
+        static constexpr int Seized = 1;
+        static constexpr int Hit = 2;
+        static constexpr int HidePlaceActionDue = 3;  // the enemy waited at the hide place he is in
+        static constexpr int KilledInHidePlace = 4;
+    };
+    int catchPlayerState = CatchState::Free;
     vec3 lastSawPoint{0.0f};          // the zero vector: no point to search
 
     void onCreate() override;

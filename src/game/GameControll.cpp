@@ -156,23 +156,23 @@ void GameControll::Respawn() {
     if (enemy) enemy->RestartEnemyStats();
     dying_ = false;
     setShown(gameControllPanel, true);
-    ScreenFade(0);
+    ScreenFade(Fade::Reveal);
 }
 
 void GameControll::ScreenFade(int state) {
     switch (state) {
-        case 0:
+        case Fade::Reveal:
             if (fadeScreen) fadeScreen->play(fadeOutAnimName);
             break;
-        case 1:
+        case Fade::ToBlack:
             if (fadeScreen) fadeScreen->play(fadeInAnimName);
             break;
-        case 2:  // after an open catch
+        case Fade::DeathAfterOpenCatch:
             dying_ = true;
             log().trace("enemy", time().sinceLevelLoad(), "death sequence (3 s)");
             start(WaitKillAnim(3.0f));
             break;
-        case 3:  // after a catch in a hide place
+        case Fade::DeathInHidePlace:
             dying_ = true;
             log().trace("enemy", time().sinceLevelLoad(), "death sequence (4 s)");
             start(WaitKillAnim(4.0f));
@@ -183,8 +183,8 @@ void GameControll::ScreenFade(int state) {
 
 void GameControll::ScreenBlood(int state) {
     if (!bloodScreen) return;
-    if (state == 1) bloodScreen->play(bloodPulsingAnimName);
-    if (state == 0) bloodScreen->play(bloodFadeAnimName);
+    if (state == Blood::Pulse) bloodScreen->play(bloodPulsingAnimName);
+    if (state == Blood::FadeAway) bloodScreen->play(bloodFadeAnimName);
 }
 
 Inventory* GameControll::playerInventory() const { return inventory.get(); }

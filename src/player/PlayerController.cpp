@@ -212,7 +212,7 @@ float PlayerController::headRoom() {
 }
 
 void PlayerController::breakLegs() {
-    if (gameControll) gameControll->ScreenBlood(1);
+    if (gameControll) gameControll->ScreenBlood(PlayerLevel::Blood::Pulse);
     lockedMovement = true;
     setCrouchedAtOnce(true);
     if (AS && legBreakSound) AS->playOneShot(*legBreakSound);
@@ -222,7 +222,7 @@ void PlayerController::breakLegs() {
 Sequence PlayerController::WaitLegsFix() {
     co_await seconds(legsFixTime);
     lockedMovement = false;
-    if (gameControll) gameControll->ScreenBlood(0);
+    if (gameControll) gameControll->ScreenBlood(PlayerLevel::Blood::FadeAway);
 }
 
 void PlayerController::Hide(int state) {
@@ -247,7 +247,7 @@ void PlayerController::Hide(int state) {
 
 void PlayerController::CatchPlayer(int state, const std::string& camHitName) {
     switch (state) {
-        case 1:  // seized in the open
+        case Catch::Seized:
             stopAll();
             dropItem();
             locked = true;
@@ -257,21 +257,21 @@ void PlayerController::CatchPlayer(int state, const std::string& camHitName) {
             moveSpeed = walkSpeed;
             showStanding(true);
             break;
-        case 2:  // turned to the enemy's face: the strike
+        case Catch::Strike:
             if (cameraAnimation) cameraAnimation->play(cameraHitAnimName);
-            if (gameControll) gameControll->ScreenFade(2);
+            if (gameControll) gameControll->ScreenFade(PlayerLevel::Fade::DeathAfterOpenCatch);
             break;
-        case 3:  // killed in a hide place; height and camera stay as in hiding
+        case Catch::KilledInHidePlace:  // height and camera stay as in hiding
             if (cameraAnimation) cameraAnimation->play(camHitName);
             dropItem();
             locked = true;
             crouch = false;
             moveSpeed = walkSpeed;
             showStanding(true);
-            if (gameControll) gameControll->ScreenFade(3);
+            if (gameControll) gameControll->ScreenFade(PlayerLevel::Fade::DeathInHidePlace);
             break;
-        case 4:  // the hit lands
-            if (gameControll) gameControll->ScreenBlood(0);
+        case Catch::HitLands:
+            if (gameControll) gameControll->ScreenBlood(PlayerLevel::Blood::FadeAway);
             break;
         default: break;
     }

@@ -67,6 +67,14 @@ public:
     void onFrame() override;
     void checkContent(std::vector<std::string>& problems) const override;
 
+    // CatchPlayer's steps, as the enemy takes the player through them.
+    struct Catch {
+        static constexpr int Seized = 1;             // in the open
+        static constexpr int Strike = 2;             // turned to the enemy's face
+        static constexpr int KilledInHidePlace = 3;
+        static constexpr int HitLands = 4;           // the enemy's hit-sound event
+    };
+
     void Hide(int state);
     void CatchPlayer(int state, const std::string& camHitName = "");
     void FootStepPlay();

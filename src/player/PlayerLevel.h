@@ -13,6 +13,19 @@ class Inventory;
 
 class PlayerLevel : public Component {
 public:
+    // ScreenFade's states; scene content and the player's catch steps pass them as integers.
+    struct Fade {
+        static constexpr int Reveal = 0;               // the black fades away
+        static constexpr int ToBlack = 1;
+        static constexpr int DeathAfterOpenCatch = 2;  // the death sequence, 3 s
+        static constexpr int DeathInHidePlace = 3;     // the death sequence, 4 s
+    };
+    // ScreenBlood's states.
+    struct Blood {
+        static constexpr int FadeAway = 0;
+        static constexpr int Pulse = 1;
+    };
+
     virtual void ScreenFade(int state) = 0;
     virtual void ScreenBlood(int state) = 0;
     // The inventory whose item in hand the player drops when seized or hurt; null if none.
