@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "bench_engine.h"
+#include "game/GameControll.h"
 #include "game/ObjectSaveID.h"
 #include "game/SaveGameManager.h"
 #include "game/SaveText.h"
@@ -38,7 +39,9 @@ public:
     explicit SavedLevel(int count) : directory_(makeDirectory()), engine_(options(directory_)) {
         registerGameTypes(engine_.registry());
         Scene& scene = engine_.scene();
-        manager_ = &scene.createObject("GameController").addComponent<SaveGameManager>();
+        SceneObject& controller = scene.createObject("GameController");
+        controller.addComponent<GameControll>().lifeCount = 3;  // a file with no life to play is taken as 1, and logged
+        manager_ = &controller.addComponent<SaveGameManager>();
         for (int i = 0; i < count; ++i) {
             SceneObject& object = scene.createObject("Saved" + std::to_string(i));
             const float f = static_cast<float>(i);
