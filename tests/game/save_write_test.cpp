@@ -12,6 +12,10 @@
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "support/test_engine.h"
+#include "world/Door.h"
+#include "world/Lock.h"
+#include "world/Puzzle.h"
+#include "world/TriggerEvents.h"
 
 namespace lurk {
 namespace {
@@ -53,6 +57,22 @@ TEST_F(SaveWriteTest, ADoorAnItemAndThreeLivesAreWrittenAsTheGoldenFileThenTheLe
     EXPECT_TRUE(game.log().contains(saveFile().string()));
     EXPECT_EQ(game.engine().prefs().getInt("HasSaveGame", -1), 1);
     EXPECT_EQ(game.engine().scenes().requests(), std::vector<std::string>{"LoadScene"});
+}
+
+TEST_F(SaveWriteTest, EveryRecordKindIsWrittenAsTheGoldenFile) {
+    load("game/save/SaveLevel.json");
+    Door& door = game.component<Door>("Door");
+    door.locked = false;
+    door.state = 2;
+    door.locksCount = 0;
+    game.object("Key").transform().setPosition({1.1f, 0.3f, -7.7f});
+    game.object("UsedKey").destroy();
+    game.component<PuzzleBlock>("Block").ID = 3;
+    game.component<Lock>("Padlock").isOpen = true;
+    game.component<TriggerEvents>("Trigger").activated = true;
+    manager().Save();
+
+    EXPECT_EQ(readBytes(saveFile()), readBytes(sourceDir() / "tests/scenes/game/save/EveryKind.xml"));
 }
 
 TEST_F(SaveWriteTest, WithNothingRegisteredOnlyTheLivesAreWritten) {
