@@ -20,12 +20,12 @@
 #include "game/GameControll.h"
 #include "game/ObjectSaveID.h"
 #include "game/SaveGameManager.h"
-#include "game/SaveText.h"
 #include "platform/scene.h"
 #include "register_game.h"
 #include "world/Door.h"
 #include "world/Lock.h"
 #include "world/Puzzle.h"
+#include "world/SaveText.h"
 #include "world/TriggerEvents.h"
 
 namespace lurk {

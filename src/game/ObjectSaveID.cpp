@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "game/SaveGameManager.h"
-#include "game/SaveText.h"
 #include "platform/scene.h"
 #include "world/Door.h"
 #include "world/Lock.h"
 #include "world/Puzzle.h"
+#include "world/SaveText.h"
 #include "world/TriggerEvents.h"
 
 namespace lurk {

@@ -6,10 +6,10 @@
 #include "game/ObjectSaveID.h"
 #include "game/PreferenceKeys.h"
 #include "game/SaveRecordIndex.h"
-#include "game/SaveText.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "world/SaveText.h"
 
 namespace lurk {
 

@@ -1,4 +1,4 @@
-#include "game/SaveText.h"
+#include "world/SaveText.h"
 
 #include <bit>
 #include <charconv>

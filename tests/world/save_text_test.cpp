@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "game/SaveText.h"
+#include "world/SaveText.h"
 
 namespace lurk {
 namespace {
