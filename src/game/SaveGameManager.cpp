@@ -163,7 +163,17 @@ bool SaveGameManager::restore(const xml::Document& document, std::string& proble
     for (const Ref<ObjectSaveID>& entry : objectsToSave) {
         if (entry) saved.push_back(entry.get());
     }
-    for (ObjectSaveID* object : saved) {
+    for (size_t i = 0; i < saved.size(); ++i) {
+        // A level of many saved objects outgrows the caches, and each restore begins by waiting on
+        // its object's memory: asking for the next objects' memory a step ahead overlaps the waits.
+        // (In a function of their own, the compiler drops these hints as a call without effect.)
+        if (i + 2 < saved.size()) __builtin_prefetch(saved[i + 2]);
+        if (i + 1 < saved.size()) {
+            const SceneObject& next = saved[i + 1]->object();
+            __builtin_prefetch(&next.transform());
+            __builtin_prefetch(&next.components());
+        }
+        ObjectSaveID* object = saved[i];
         const xml::Node* record = records.find(object->objectID);
         if (!record) {
             object->object().destroy();  // used up or removed before the save
