@@ -14,14 +14,15 @@ namespace lurk {
 
 class SaveGameManager;
 
-// What a record holds, and which component on the same object it is read from and written to.
+// What a record holds, and which component on the same object writes it and restores from it
+// (each saved component keeps its own record: writeRecord, restoreRecord).
 enum class ObjectType : int32_t {
-    item = 0,          // the transform: "x" "y" "z" "rx" "ry" "rz"
-    door = 1,          // Door: "locked" "state" "locks"
+    item = 0,          // the transform: where the object lies
+    door = 1,          // the Door's record
     switchable = 2,    // nothing: the record says only that the object is still there
-    puzzle = 3,        // PuzzleBlock and the position: "x" "y" "z" "puzzleID"
-    locks = 4,         // Lock and the transform: "x" "y" "z" "rx" "ry" "rz" "lockState"
-    triggerEvent = 5,  // TriggerEvents: "state"
+    puzzle = 3,        // the PuzzleBlock's record
+    locks = 4,         // the Lock's record
+    triggerEvent = 5,  // the TriggerEvents' record
 };
 
 template <>
@@ -46,7 +47,7 @@ public:
 
     // Restores this object from its record (the kind is this object's, not the file's). Every
     // attribute the kind needs is read first: when one is missing or does not parse, nothing is
-    // applied and `problem` says which.
+    // applied and `problem` says which. A kind whose component is missing restores nothing.
     bool restore(const xml::Node& record, std::string& problem);
 };
 

@@ -4,8 +4,14 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "world/SaveRecord.h"
 
 namespace lurk {
+
+namespace {
+// The door's record, after its "id".
+constexpr SaveRecordNames<3> kRecord{"locked", "state", "locks"};
+}  // namespace
 
 void Door::describe(Describe<Door>& d) {
     d.field("animationDoor", &Door::animationDoor)
@@ -77,6 +83,26 @@ void Door::LoadState() {
         if (state == 2) animationDoor->play(openNameB);
     }
     if (locksCount <= 0) releaseBody();
+}
+
+void Door::writeRecord(xml::Node& record) const {
+    SaveRecordWriter write(record, kRecord);
+    write.truth(locked);
+    write.integer(state);
+    write.integer(locksCount);
+}
+
+bool Door::restoreRecord(const xml::Node& record, std::string& problem) {
+    SaveRecordReader read(record, kRecord);
+    const bool savedLocked = read.truth();
+    const int savedState = read.integer();
+    const int savedLocks = read.integer();
+    if (!read.complete(problem)) return false;
+    locked = savedLocked;
+    state = savedState;
+    locksCount = savedLocks;
+    LoadState();
+    return true;
 }
 
 void Door::playAtDoor(const SoundClip* sound) { audio().playClipAtPoint(sound, transform().position()); }

@@ -4,8 +4,14 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "world/Door.h"
+#include "world/SaveRecord.h"
 
 namespace lurk {
+
+namespace {
+// The lock's record, after its "id": where it lies, and whether it is open.
+constexpr SaveRecordNames<7> kRecord{"x", "y", "z", "rx", "ry", "rz", "lockState"};
+}  // namespace
 
 void Lock::describe(Describe<Lock>& d) {
     d.field("door", &Lock::door)
@@ -46,6 +52,26 @@ void Lock::UnlockEvent() {
 
 void Lock::LoadState() {
     if (isOpen) UnlockEvent();  // the door's own saved count already holds it
+}
+
+void Lock::writeRecord(xml::Node& record) const {
+    SaveRecordWriter write(record, kRecord);
+    write.point(transform().position());
+    write.point(transform().eulerAngles());
+    write.truth(isOpen);
+}
+
+bool Lock::restoreRecord(const xml::Node& record, std::string& problem) {
+    SaveRecordReader read(record, kRecord);
+    const vec3 position = read.point();
+    const vec3 angles = read.point();
+    const bool open = read.truth();
+    if (!read.complete(problem)) return false;
+    transform().setPosition(position);
+    transform().setEulerAngles(angles);
+    isOpen = open;
+    LoadState();
+    return true;
 }
 
 }  // namespace lurk

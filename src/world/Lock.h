@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/registry.h"
+#include "platform/xml.h"
 
 namespace lurk {
 
@@ -35,6 +36,11 @@ public:
     void UnlockLock();
     void UnlockEvent();
     void LoadState();
+
+    // Its record in the save file, and the restore from it, which then runs LoadState. Every
+    // value is read before any is applied, so a record that fails (`problem` says why) changes nothing.
+    void writeRecord(xml::Node& record) const;
+    bool restoreRecord(const xml::Node& record, std::string& problem);
 };
 
 }  // namespace lurk

@@ -3,6 +3,7 @@
 #include "platform/level_trace.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "world/SaveRecord.h"
 
 namespace lurk {
 
@@ -11,6 +12,8 @@ constexpr int kShuffleAttempts = 500;
 // Only the gap's direct neighbours lie nearer than this (squared, in local units); the layout
 // must place every other block farther away.
 constexpr double kNeighbourDistanceSquared = 0.1;
+// A block's record, after its "id": where it is, and its slot.
+constexpr SaveRecordNames<4> kBlockRecord{"x", "y", "z", "puzzleID"};
 }  // namespace
 
 void PuzzleBlock::describe(Describe<PuzzleBlock>& d) {
@@ -19,6 +22,22 @@ void PuzzleBlock::describe(Describe<PuzzleBlock>& d) {
 
 void PuzzleBlock::PuzzleMoveBlock() {
     if (puzzle) puzzle->MovePuzzle(*this);
+}
+
+void PuzzleBlock::writeRecord(xml::Node& record) const {
+    SaveRecordWriter write(record, kBlockRecord);
+    write.point(transform().position());
+    write.integer(ID);
+}
+
+bool PuzzleBlock::restoreRecord(const xml::Node& record, std::string& problem) {
+    SaveRecordReader read(record, kBlockRecord);
+    const vec3 position = read.point();
+    const int slot = read.integer();
+    if (!read.complete(problem)) return false;
+    transform().setPosition(position);
+    ID = slot;
+    return true;
 }
 
 void Puzzle::describe(Describe<Puzzle>& d) {

@@ -2,8 +2,14 @@
 
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "world/SaveRecord.h"
 
 namespace lurk {
+
+namespace {
+// The trigger's record, after its "id": whether it has fired.
+constexpr SaveRecordNames<1> kRecord{"state"};
+}  // namespace
 
 void TriggerEvents::describe(Describe<TriggerEvents>& d) {
     d.field("interactEvent", &TriggerEvents::interactEvent)
@@ -19,6 +25,17 @@ void TriggerEvents::onTriggerEnter(Collider& other) {
 
 void TriggerEvents::LoadState() {
     if (activated) OnSaveEvent.invoke();
+}
+
+void TriggerEvents::writeRecord(xml::Node& record) const { SaveRecordWriter(record, kRecord).truth(activated); }
+
+bool TriggerEvents::restoreRecord(const xml::Node& record, std::string& problem) {
+    SaveRecordReader read(record, kRecord);
+    const bool saved = read.truth();
+    if (!read.complete(problem)) return false;
+    activated = saved;
+    LoadState();
+    return true;
 }
 
 }  // namespace lurk
