@@ -192,7 +192,7 @@ void Enemy::DoorCheck() {
     const auto hit = physics().raycast(head->position(), head->forward(), kDoorReach, doorsLayer);
     if (!hit) return;
     auto* side = hit->object().getComponent<DoorSiders>();
-    if (!side || !side->genDoor || side->genDoor->state != 0) return;
+    if (!side || !side->genDoor || side->genDoor->state != Door::State::Closed) return;
     if (side->genDoor->locked) side->genDoor->UnlockDoor();
     side->InteractWithDoor();
 }

@@ -81,7 +81,7 @@ Interact::Action Interact::actionFor(SceneObject& found) const {
         if (!door) return {};
         if (door->locked && holds(door->keyID)) return {"Unlock"};
         if (door->locked || door->locksCount != 0) return {"Locked", false};
-        return {door->state != 0 ? "Close" : "Open"};
+        return {door->state != Door::State::Closed ? "Close" : "Open"};
     }
     return {};
 }

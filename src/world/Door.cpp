@@ -35,13 +35,13 @@ void Door::describe(Describe<Door>& d) {
 }
 
 void Door::onCreate() {
-    state = 0;
+    state = State::Closed;
     updateBlocker();
 }
 
 void Door::updateBlocker() {
     // Agents walk through a doorway only while its door is open.
-    if (auto* blocker = object().getComponent<NavigationBlocker>()) blocker->blocking = state == 0;
+    if (auto* blocker = object().getComponent<NavigationBlocker>()) blocker->blocking = state == State::Closed;
 }
 
 void Door::InteractDoor(int sideID) {
@@ -51,14 +51,14 @@ void Door::InteractDoor(int sideID) {
         if (animationDoor) animationDoor->play(tryOpenName);
         return;
     }
-    if (state != 0) {
+    if (state != State::Closed) {
         playAtDoor(closeSound);
-        if (animationDoor) animationDoor->play(state == 1 ? closeNameA : closeNameB);
-        state = 0;
+        if (animationDoor) animationDoor->play(state == State::OpenTowardsA ? closeNameA : closeNameB);
+        state = State::Closed;
     } else {
         playAtDoor(openSound);
         if (animationDoor) animationDoor->play(sideID == 0 ? openNameA : openNameB);
-        state = sideID == 0 ? 1 : 2;
+        state = sideID == 0 ? State::OpenTowardsA : State::OpenTowardsB;
         traceLevel(*this, transform().path() + " opened");
     }
     updateBlocker();
@@ -79,8 +79,8 @@ void Door::UpdateState() {
 void Door::LoadState() {
     updateBlocker();
     if (animationDoor) {
-        if (state == 1) animationDoor->play(openNameA);
-        if (state == 2) animationDoor->play(openNameB);
+        if (state == State::OpenTowardsA) animationDoor->play(openNameA);
+        if (state == State::OpenTowardsB) animationDoor->play(openNameB);
     }
     if (locksCount <= 0) releaseBody();
 }

@@ -26,7 +26,13 @@ public:
     const SoundClip* tryOpenSound = nullptr;
     const SoundClip* unlockSound = nullptr;
     int keyID = 0;       // content
-    int state = 0;
+    // state's values (an integer, as content and the save file see it).
+    struct State {
+        static constexpr int Closed = 0;
+        static constexpr int OpenTowardsA = 1;
+        static constexpr int OpenTowardsB = 2;
+    };
+    int state = State::Closed;
     int locksCount = 0;  // content: the Locks still holding the door
     ActionList onUnlock;  // content: fired when the key lock is undone (not when a save restores it)
 
