@@ -31,7 +31,7 @@ TEST(HouseDemoTest, TheDemoPlaysTheHouseToAWinWithOneCatchAndOneHiding) {
     const auto won = [&] { return game.object("Canvas/Win").activeSelf(); };
     while (!won() && game.engine().time().preciseRealTime() < 120.0) {
         game.step(1);
-        const bool seized = enemy.catchPlayerState != 0;
+        const bool seized = enemy.catchPlayerState != Enemy::CatchState::Free;
         const bool hidden = player.hidePlace.get() != nullptr;
         catches += seized && !wasSeized;
         hidings += hidden && !wasHidden;
@@ -48,11 +48,11 @@ TEST(HouseDemoTest, TheDemoPlaysTheHouseToAWinWithOneCatchAndOneHiding) {
 
     auto& study = game.component<Door>("StudyDoor/Door");
     EXPECT_FALSE(study.locked);
-    EXPECT_NE(study.state, 0);
+    EXPECT_NE(study.state, Door::State::Closed);
     EXPECT_TRUE(game.component<Lock>("Padlock").isOpen);
-    EXPECT_NE(game.component<Door>("CellarDoor/Door").state, 0);
+    EXPECT_NE(game.component<Door>("CellarDoor/Door").state, Door::State::Closed);
     EXPECT_TRUE(game.component<Puzzle>("Puzzle").activated);
-    EXPECT_NE(game.component<Door>("ExitDoor/Door").state, 0);
+    EXPECT_NE(game.component<Door>("ExitDoor/Door").state, Door::State::Closed);
 }
 
 }  // namespace
