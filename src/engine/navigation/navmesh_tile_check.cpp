@@ -28,6 +28,10 @@ constexpr int kMostPolygons = 1 << 20;
 constexpr unsigned char kAnyBoundaryEdge =
     DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 | DT_DETAIL_EDGE_BOUNDARY << 4;
 
+// The sine of the largest angle by which a polygon's corner may turn back: float rounding of a
+// straight corner's vertices, and far too little for Detour's ray cast to go round in a circle.
+constexpr double kMostTurnBack = 1e-3;
+
 // Tile sides run 0 to 7 round a tile (dtNavMesh::connectExtLinks, dtOppositeTile); an
 // off-mesh connection whose end lies in its own tile has this one.
 constexpr int kSides = 8;
@@ -125,23 +129,23 @@ private:
         for (uint64_t i = 0; i < static_cast<uint64_t>(h_.polyCount); ++i) {
             const dtPoly p = polygon(i);
             const bool ground = i < groundPolygons_;
-            const std::string name = "polygon " + number(i);
+            const auto name = [i] { return "polygon " + number(i); };
             if (p.getType() != (ground ? DT_POLYTYPE_GROUND : DT_POLYTYPE_OFFMESH_CONNECTION)) {
-                return name + " is of type " + number(p.getType()) + ", not " +
+                return name() + " is of type " + number(p.getType()) + ", not " +
                        (ground ? "ground (the first " + number(groundPolygons_) + " are)" : "an off-mesh connection");
             }
             const int least = ground ? 3 : 2, most = ground ? DT_VERTS_PER_POLYGON : 2;
             if (p.vertCount < least || p.vertCount > most) {
-                return name + " has " + number(p.vertCount) + " corners, not " + number(least) +
+                return name() + " has " + number(p.vertCount) + " corners, not " + number(least) +
                        (least == most ? "" : " to " + number(most));
             }
             for (int j = 0; j < p.vertCount; ++j) {
                 if (p.verts[j] >= h_.vertCount) {
-                    return name + "'s corner " + number(j) + " is vertex " + number(p.verts[j]) + ", past the " +
+                    return name() + "'s corner " + number(j) + " is vertex " + number(p.verts[j]) + ", past the " +
                            number(h_.vertCount) + " vertices";
                 }
                 if (std::string found = neighbourProblem(p.neis[j], ground); !found.empty()) {
-                    return name + "'s edge " + number(j) + " " + found;
+                    return name() + "'s edge " + number(j) + " " + found;
                 }
             }
             if (ground) {
@@ -182,30 +186,40 @@ private:
     // with its corners the other way round, the ray leaves every polygon ahead of where it came
     // in and never turns back.
     std::string shapeProblem() {
-        // Corners on the grid are rounded to floats: a straight corner may turn back by that much.
+        // Corners on the bake's grid are rounded to floats, so a straight corner may turn back by
+        // that much; never by more than a hair of an angle, whatever the bounds claim.
         const double rounding = 4.0 * std::numeric_limits<float>::epsilon() * largestCoordinate();
         for (uint64_t i = 0; i < groundPolygons_; ++i) {
             const dtPoly p = polygon(i);
-            const std::string name = "polygon " + number(i);
+            const auto name = [i] { return "polygon " + number(i); };
+            const int n = p.vertCount;
+            Corner corners[DT_VERTS_PER_POLYGON];
+            for (int j = 0; j < n; ++j) {
+                const auto v = item<std::array<float, 3>>(layout_.verts, p.verts[j]);
+                corners[j] = {v[0], v[2]};
+            }
             double area = 0.0;
-            for (int j = 0; j < p.vertCount; ++j) {
-                const Corner a = corner(p, j), b = corner(p, j + 1), c = corner(p, j + 2);
+            for (int j = 0; j < n; ++j) {
+                const Corner &a = corners[j], &b = corners[(j + 1) % n], &c = corners[(j + 2) % n];
                 const double turn = turnOf(a, b, c);
-                if (turn < -rounding * (lengthOf(a, b) + lengthOf(b, c))) {
-                    return name + " turns the wrong way at corner " + number((j + 1) % p.vertCount) +
-                           " (it is not convex, or is wound against Detour's order)";
+                if (turn < 0.0) {
+                    const double ab = lengthOf(a, b), bc = lengthOf(b, c);
+                    if (turn < -std::min(rounding * (ab + bc), kMostTurnBack * ab * bc)) {
+                        return name() + " turns the wrong way at corner " + number((j + 1) % n) +
+                               " (it is not convex, or is wound against Detour's order)";
+                    }
                 }
-                area += turnOf(corner(p, 0), b, c);
+                area += turnOf(corners[0], b, c);
             }
             if (!(area > 0.0)) {
-                return name + " has no area";
+                return name() + " has no area";
             }
             for (int j = 0; j < p.vertCount; ++j) {
                 const unsigned short neighbour = p.neis[j];
                 if (neighbour != 0 && !(neighbour & DT_EXT_LINK) &&
                     !sharesEdge(neighbour - 1u, static_cast<unsigned short>(i + 1), p.verts[(j + 1) % p.vertCount],
                                 p.verts[j])) {
-                    return name + "'s edge " + number(j) + " has neighbour " + number(neighbour - 1) +
+                    return name() + "'s edge " + number(j) + " has neighbour " + number(neighbour - 1) +
                            ", which does not have that edge with it";
                 }
             }
@@ -216,15 +230,13 @@ private:
     struct Corner {
         double x, z;
     };
-    Corner corner(const dtPoly& p, int j) const {
-        const auto v = item<std::array<float, 3>>(layout_.verts, p.verts[j % p.vertCount]);
-        return {v[0], v[2]};
-    }
     // Above 0 where a, b, c turn as Detour's polygons do (its dtTriArea2D, in doubles).
     static double turnOf(const Corner& a, const Corner& b, const Corner& c) {
         return (c.x - a.x) * (b.z - a.z) - (b.x - a.x) * (c.z - a.z);
     }
-    static double lengthOf(const Corner& a, const Corner& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+    static double lengthOf(const Corner& a, const Corner& b) {
+        return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
+    }
     double largestCoordinate() const {
         double largest = 0.0;
         for (int k = 0; k < 3; ++k) {
@@ -246,18 +258,18 @@ private:
     std::string detailProblem() {
         for (uint64_t i = 0; i < groundPolygons_; ++i) {
             const dtPolyDetail d = item<dtPolyDetail>(layout_.detailMeshes, i);
-            const std::string name = "polygon " + number(i) + "'s detail mesh";
+            const auto name = [i] { return "polygon " + number(i) + "'s detail mesh"; };
             if (uint64_t{d.vertBase} + d.vertCount > static_cast<uint64_t>(h_.detailVertCount)) {
-                return name + "'s " + number(d.vertCount) + " vertices from " + number(d.vertBase) + " run past the " +
+                return name() + "'s " + number(d.vertCount) + " vertices from " + number(d.vertBase) + " run past the " +
                        number(h_.detailVertCount) + " detail vertices";
             }
             // Detour takes a polygon's height from its detail triangles and reads a null pointer
             // when it has none.
             if (d.triCount == 0) {
-                return name + " has no triangles";
+                return name() + " has no triangles";
             }
             if (uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h_.detailTriCount)) {
-                return name + "'s " + number(d.triCount) + " triangles from " + number(d.triBase) + " run past the " +
+                return name() + "'s " + number(d.triCount) + " triangles from " + number(d.triBase) + " run past the " +
                        number(h_.detailTriCount) + " detail triangles";
             }
             // A triangle's corner is one of the polygon's own corners, then one of its detail vertices.
@@ -267,14 +279,14 @@ private:
                 const auto triangle = item<std::array<unsigned char, 4>>(layout_.detailTris, t);
                 for (int k = 0; k < 3; ++k) {
                     if (triangle[k] >= corners) {
-                        return name + "'s triangle " + number(t) + " has corner " + number(triangle[k]) + ", past its " +
+                        return name() + "'s triangle " + number(t) + " has corner " + number(triangle[k]) + ", past its " +
                                number(corners) + " corners";
                     }
                 }
                 boundary = boundary || (triangle[3] & kAnyBoundaryEdge) != 0;
             }
             if (!boundary) {
-                return name + " has no triangle edge on the polygon's boundary";
+                return name() + " has no triangle edge on the polygon's boundary";
             }
         }
         return {};
@@ -300,15 +312,15 @@ private:
     std::string offMeshProblem() {
         for (int c = 0; c < h_.offMeshConCount; ++c) {
             const dtOffMeshConnection con = item<dtOffMeshConnection>(layout_.offMeshCons, c);
-            const std::string name = "off-mesh connection " + number(c);
+            const auto name = [c] { return "off-mesh connection " + number(c); };
             if (con.poly != h_.offMeshBase + c) {
-                return name + " is polygon " + number(con.poly) + ", not its own polygon " + number(h_.offMeshBase + c);
+                return name() + " is polygon " + number(con.poly) + ", not its own polygon " + number(h_.offMeshBase + c);
             }
             if (!isNearPoint(con.pos) || !isNearPoint(con.pos + 3) || !(con.rad >= 0.0f) || !isNear(con.rad)) {
-                return name + "'s ends or radius are not finite";
+                return name() + "'s ends or radius are not finite";
             }
             if (con.side != kInsideTile && con.side >= kSides) {
-                return name + " ends on side " + number(con.side) + "; there are " + number(kSides);
+                return name() + " ends on side " + number(con.side) + "; there are " + number(kSides);
             }
             connectionEndsInside_ += con.side == kInsideTile;
         }
