@@ -168,17 +168,22 @@ void bakeWithRecastAlone(benchmark::State& state, const std::string& text) {
 // A tile read from the cache is checked in full before Detour is given it; the check against
 // what it guards, Detour taking the same tile as a one-tile mesh (the copy it owns, dtNavMesh::init
 // and its addTile), on the box field's tile.
-std::vector<unsigned char> boxFieldTile() {
+BakeInput boxFieldInput() {
     Engine engine(benchEngineOptions());
     engine.loadSceneText(boxFieldScene(), "Bench.json");
-    const BakeInput input = readBakeInput(engine.scene(), "Bench.json");
+    return readBakeInput(engine.scene(), "Bench.json");
+}
+
+std::vector<unsigned char> boxFieldTile() {
+    const BakeInput input = boxFieldInput();
     return bakeNavMesh(input.geometry, input.config).tile;
 }
 
 void BM_CheckCachedTileBoxField(benchmark::State& state) {
     const std::vector<unsigned char> tile = boxFieldTile();
+    const TileFrame frame = tileFrameOf(boxFieldInput().config);
     for (auto _ : state) {
-        const std::string problem = tileProblem(tile);
+        const std::string problem = tileProblem(tile, frame);
         if (!problem.empty()) {
             state.SkipWithError(problem.c_str());
         }

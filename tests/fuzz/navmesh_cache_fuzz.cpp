@@ -5,7 +5,8 @@
 //
 // The checksum would refuse nearly every mutation before the tile check saw it, so each input is
 // read twice: as it is (the file's own header), and sealed anew over its tile bytes with a key
-// and checksum that match, so that the tile check, and Detour behind it, are what is fuzzed.
+// and checksum that match, so that the tile check, and Detour behind it, are what is fuzzed. The
+// bake it is checked against is one whose frame fits the tile where a scene could have one.
 //
 // Detour is not built with the sanitizers, so its reads past an array would go unseen. Here its
 // memory, and the tile's, comes from an allocator that ends every block at an inaccessible page:
@@ -212,6 +213,23 @@ void walk(const std::vector<unsigned char>& tile) {
     }
 }
 
+// The frame of the bake a file is read for. In the game it comes from the scene, which the file
+// cannot change; here it is the frame the tile itself claims when a bake could have made it (an
+// agent's width or more each way across, a cell no wider than that), and otherwise another,
+// against which such a tile is refused as any scene's bake would refuse it.
+lurk::TileFrame frameFor(std::string_view tile) {
+    const lurk::TileFrame other{0.0f, 0.0f, 10.0f, 10.0f, 0.1f};
+    dtMeshHeader h;
+    if (tile.size() < sizeof h) {
+        return other;
+    }
+    std::memcpy(&h, tile.data(), sizeof h);
+    const float across = h.bmax[0] - h.bmin[0], deep = h.bmax[2] - h.bmin[2], cell = 1.0f / h.bvQuantFactor;
+    const bool bakeable = across >= 2 * kAgentRadius && deep >= 2 * kAgentRadius && across <= 1e5f && deep <= 1e5f &&
+                          cell > 0.0f && cell <= 2 * kAgentRadius && 1.0f / cell == h.bvQuantFactor;
+    return bakeable ? lurk::TileFrame{h.bmin[0], h.bmin[2], h.bmax[0], h.bmax[2], cell} : other;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -225,15 +243,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 16) {
         std::memcpy(&ownKey, data + 8, sizeof ownKey);
     }
-    const auto asItIs = lurk::tileOfCacheFile(file, ownKey, problem);
+    const std::string_view tileBytes = hasHeader ? file.substr(kHeader) : file;
+    const lurk::TileFrame frame = frameFor(tileBytes);
+    const auto asItIs = lurk::tileOfCacheFile(file, ownKey, frame, problem);
     check(asItIs || (!problem.empty() && problem.find('\n') == std::string::npos), "a refusal says why, on one line");
 
     // Sealed anew: the tile check decides.
-    const std::string_view tileBytes = hasHeader ? file.substr(kHeader) : file;
     const std::string sealed = lurk::cacheFileBytes(
         kKey, {reinterpret_cast<const unsigned char*>(tileBytes.data()), tileBytes.size()});
     problem.clear();
-    const auto tile = lurk::tileOfCacheFile(sealed, kKey, problem);
+    const auto tile = lurk::tileOfCacheFile(sealed, kKey, frame, problem);
     check(tile || (!problem.empty() && problem.find('\n') == std::string::npos), "a refusal says why, on one line");
     check(!asItIs || (tile && *tile == *asItIs), "a file accepted as it is holds the tile it seals");
     if (tile) {

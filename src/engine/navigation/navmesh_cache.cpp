@@ -7,7 +7,6 @@
 
 #include "engine/app/atomic_file.h"
 #include "engine/core/whole_file.h"
-#include "engine/navigation/navmesh_tile_check.h"
 
 namespace lurk {
 
@@ -111,7 +110,7 @@ std::string cacheFileBytes(uint64_t key, std::span<const unsigned char> tile) {
 }
 
 std::optional<std::vector<unsigned char>> tileOfCacheFile(std::string_view bytes, uint64_t key,
-                                                          std::string& problem) {
+                                                          const TileFrame& frame, std::string& problem) {
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, 4) != 0) {
         problem = "is not a navigation mesh cache file";
         return std::nullopt;
@@ -128,7 +127,7 @@ std::optional<std::vector<unsigned char>> tileOfCacheFile(std::string_view bytes
     }
     // The checksum tells damage by chance from a whole file, not a file made to mislead: what
     // Detour will read is checked in full.
-    if (std::string why = tileProblem({tileBytes, tileSize}); !why.empty()) {
+    if (std::string why = tileProblem({tileBytes, tileSize}, frame); !why.empty()) {
         problem = "is damaged (" + why + ")";
         return std::nullopt;
     }
@@ -136,12 +135,12 @@ std::optional<std::vector<unsigned char>> tileOfCacheFile(std::string_view bytes
 }
 
 std::optional<std::vector<unsigned char>> readCachedTile(const std::filesystem::path& file, uint64_t key,
-                                                         std::string& problem) {
+                                                         const TileFrame& frame, std::string& problem) {
     std::string bytes;
     if (readWholeFile(file, bytes, problem, kHeaderSize + kLargestTile) != FileRead::Read) {
         return std::nullopt;  // no file, or `problem` says why it cannot be read
     }
-    return tileOfCacheFile(bytes, key, problem);
+    return tileOfCacheFile(bytes, key, frame, problem);
 }
 
 bool writeCachedTile(const std::filesystem::path& file, uint64_t key, const std::vector<unsigned char>& tile) {

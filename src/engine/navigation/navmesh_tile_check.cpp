@@ -8,6 +8,7 @@
 #include <limits>
 
 #include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/Recast.h>
 
 namespace lurk {
 
@@ -48,8 +49,9 @@ std::string number(uint64_t n) { return std::to_string(n); }
 // the link count last (it counts what the others walked).
 class TileCheck {
 public:
-    TileCheck(std::span<const unsigned char> tile, const dtMeshHeader& header, const TileLayout& layout)
-        : tile_(tile), h_(header), layout_(layout) {}
+    TileCheck(std::span<const unsigned char> tile, const dtMeshHeader& header, const TileLayout& layout,
+              const TileFrame& frame)
+        : tile_(tile), h_(header), layout_(layout), frame_(frame) {}
 
     std::string problem() {
         for (auto check : {&TileCheck::headerProblem, &TileCheck::vertexProblem, &TileCheck::polygonProblem,
@@ -99,12 +101,14 @@ private:
                 return "its agent's height, radius or climb is not a size";
             }
         }
-        if (!(h_.bvQuantFactor > 0.0f) || !isNear(h_.bvQuantFactor)) {
-            return "its BV tree's scale is not a number above 0";
+        // Copies of the bake's numbers (Detour's builder takes the scale as 1 / cell size), so
+        // equal to the bit.
+        if (h_.bmin[0] != frame_.minX || h_.bmin[2] != frame_.minZ || h_.bmax[0] != frame_.maxX ||
+            h_.bmax[2] != frame_.maxZ || h_.bvQuantFactor != 1.0f / frame_.cellSize) {
+            return "its bounds across or its cell size are not those of this bake";
         }
-        if (!isNearPoint(h_.bmin) || !isNearPoint(h_.bmax) || !(h_.bmin[0] < h_.bmax[0]) ||
-            !(h_.bmin[1] <= h_.bmax[1]) || !(h_.bmin[2] < h_.bmax[2])) {
-            return "its bounds are not an ordered box of finite corners";
+        if (!isNear(h_.bmin[1]) || !isNear(h_.bmax[1]) || !(h_.bmin[1] <= h_.bmax[1])) {
+            return "its bounds up are not an ordered range of finite heights";
         }
         return {};
     }
@@ -343,6 +347,7 @@ private:
     std::span<const unsigned char> tile_;
     const dtMeshHeader& h_;
     const TileLayout& layout_;
+    const TileFrame& frame_;
     uint64_t groundPolygons_ = 0;
     uint64_t edges_ = 0;
     uint64_t portals_ = 0;
@@ -374,7 +379,11 @@ std::optional<TileLayout> tileLayoutOf(const dtMeshHeader& header) {
     return at;
 }
 
-std::string tileProblem(std::span<const unsigned char> tile) {
+TileFrame tileFrameOf(const rcConfig& bake) {
+    return {bake.bmin[0], bake.bmin[2], bake.bmax[0], bake.bmax[2], bake.cs};
+}
+
+std::string tileProblem(std::span<const unsigned char> tile, const TileFrame& frame) {
     dtMeshHeader header;
     if (tile.size() < sizeof header) {
         return "it is shorter than a tile's header";
@@ -391,7 +400,7 @@ std::string tileProblem(std::span<const unsigned char> tile) {
     if (layout->end != tile.size() || tile.size() > INT_MAX) {
         return "its header's counts make " + number(layout->end) + " bytes, not its " + number(tile.size());
     }
-    return TileCheck(tile, header, *layout).problem();
+    return TileCheck(tile, header, *layout, frame).problem();
 }
 
 }  // namespace lurk

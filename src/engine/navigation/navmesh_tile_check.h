@@ -14,6 +14,7 @@
 #include <string>
 
 struct dtMeshHeader;
+struct rcConfig;
 
 namespace lurk {
 
@@ -25,9 +26,20 @@ struct TileLayout {
 // None when a count is negative.
 std::optional<TileLayout> tileLayoutOf(const dtMeshHeader& header);
 
-// What is wrong with `tile` as the single tile of a navigation mesh, as a phrase
-// ("polygon 12's corner 2 is vertex 4000, past the 109 vertices"); empty when Detour can be
-// given it.
-std::string tileProblem(std::span<const unsigned char> tile);
+// What the bake's input fixes about its tile, which a tile read back must match: the box of the
+// grid across (x and z) and the cell size. Detour sizes a mesh's tile by the tile's bounds, and a
+// query visits every tile place its box spans: a tile claiming a hair's width would make the
+// smallest query run for ever.
+struct TileFrame {
+    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
+    float cellSize = 0.0f;
+};
+// The frame of the tile bakeNavMesh makes with `bake` (Recast keeps the grid's bounds).
+TileFrame tileFrameOf(const rcConfig& bake);
+
+// What is wrong with `tile` as the single tile of a navigation mesh baked in `frame`, as a
+// phrase ("polygon 12's corner 2 is vertex 4000, past the 109 vertices"); empty when Detour can
+// be given it.
+std::string tileProblem(std::span<const unsigned char> tile, const TileFrame& frame);
 
 }  // namespace lurk

@@ -18,6 +18,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/core/engine.h"
+#include "engine/navigation/bake_input.h"
 #include "engine/navigation/navmesh_cache.h"
 #include "engine/navigation/navmesh_tile_check.h"
 #include "engine/navigation/recast_handles.h"
@@ -181,13 +182,17 @@ const Damage kDamages[] = {
     {"a vertex far beyond any level",
      [](Tile& t) { change<float>(t, layoutOf(t).verts, 0, [](float& v) { v = 1e30f; }); },
      "vertex 0 is not a finite point"},
+    {"a tile a hair deep (Detour's queries visited a hundred million tile places)",
+     [](Tile& t) { changeHeader(t, [](auto& h) { h.bmax[2] = h.bmin[2] + 1e-6f; }); }, "bounds across"},
     {"bounds out of order", [](Tile& t) { changeHeader(t, [](auto& h) { h.bmin[0] = h.bmax[0] + 1; }); },
-     "ordered box"},
-    {"a NaN bound", [](Tile& t) { changeHeader(t, [](auto& h) { h.bmax[1] = kNaN; }); }, "ordered box"},
+     "bounds across"},
+    {"a NaN bound up", [](Tile& t) { changeHeader(t, [](auto& h) { h.bmax[1] = kNaN; }); }, "bounds up"},
+    {"heights upside down", [](Tile& t) { changeHeader(t, [](auto& h) { h.bmin[1] = h.bmax[1] + 1; }); },
+     "bounds up"},
     {"an infinite agent climb",
      [](Tile& t) { changeHeader(t, [](auto& h) { h.walkableClimb = std::numeric_limits<float>::infinity(); }); },
      "climb"},
-    {"a BV scale of 0", [](Tile& t) { changeHeader(t, [](auto& h) { h.bvQuantFactor = 0; }); }, "BV tree's scale"},
+    {"another cell size", [](Tile& t) { changeHeader(t, [](auto& h) { h.bvQuantFactor *= 2; }); }, "cell size"},
     {"placed at another tile", [](Tile& t) { changeHeader(t, [](auto& h) { h.x = 1; }); }, "placed at tile 1, 0"},
     {"off-mesh connections that are not there", [](Tile& t) { changeHeader(t, [](auto& h) { --h.offMeshBase; }); },
      "off-mesh connections start"},
@@ -214,8 +219,9 @@ protected:
         ASSERT_FALSE(goodPath.empty());
         cacheFile = fs::directory_iterator(data / "navmesh-cache")->path();
         key = std::stoull(cacheFile.stem().string(), nullptr, 16);
+        frame = tileFrameOf(readBakeInput(first->scene(), "FloorObstacle.json").config);
         std::string problem;
-        good = *tileOfCacheFile(readBytes(cacheFile), key, problem);
+        good = *tileOfCacheFile(readBytes(cacheFile), key, frame, problem);
     }
     void TearDown() override { fs::remove_all(data); }
 
@@ -231,12 +237,13 @@ protected:
 
     fs::path data, cacheFile;
     uint64_t key = 0;
+    TileFrame frame;
     Tile good;
     std::vector<vec3> goodPath;
 };
 
 TEST_F(NavigationTileCheckTest, ABakedTilePassesAndEveryDamagedFieldIsRefusedForWhatItIs) {
-    ASSERT_EQ(tileProblem(good), "");
+    ASSERT_EQ(tileProblem(good, frame), "") << "a bake's tile, in the frame of its input";
     const dtMeshHeader header = headerOf(good);
     ASSERT_GT(header.bvNodeCount, 0) << "the fixture has the parts the damages need";
     for (const Damage& damage : kDamages) {
@@ -244,7 +251,7 @@ TEST_F(NavigationTileCheckTest, ABakedTilePassesAndEveryDamagedFieldIsRefusedFor
         Tile tile = good;
         damage.apply(tile);
         ASSERT_NE(tile, good);
-        EXPECT_NE(tileProblem(tile).find(damage.reported), std::string::npos) << tileProblem(tile);
+        EXPECT_NE(tileProblem(tile, frame).find(damage.reported), std::string::npos) << tileProblem(tile, frame);
     }
 }
 
@@ -262,7 +269,7 @@ TEST_F(NavigationTileCheckTest, ALoadRefusesADamagedTileWhoseChecksumMatchesAndB
         ASSERT_EQ(e->navigation().bakeCount(), 1) << "the damaged tile was taken";
         ASSERT_EQ(e->log().lines().size(), 1u);
         const std::string& line = e->log().lines()[0];
-        EXPECT_NE(line.find(cacheFile.string() + " is damaged (" + tileProblem(tile) + "); baking the mesh anew"),
+        EXPECT_NE(line.find(cacheFile.string() + " is damaged (" + tileProblem(tile, frame) + "); baking the mesh anew"),
                   std::string::npos)
             << line;
         EXPECT_EQ(pathAcross(*e), goodPath);
@@ -350,8 +357,9 @@ std::vector<dtPolyRef> walkAcross(const Tile& tile) {
 
 TEST(NavigationTileCheck, ConnectionsAsDetourBuildsThemPassAndTheirDamageIsRefused) {
     const Tile good = tileWithConnections();
+    const TileFrame frame{0, 0, 3, 1, 0.1f};
     ASSERT_EQ(headerOf(good).offMeshConCount, 2);
-    ASSERT_EQ(tileProblem(good), "");
+    ASSERT_EQ(tileProblem(good, frame), "");
     EXPECT_EQ(walkAcross(good).size(), 3u) << "square, connection, square";
 
     const uint64_t connections = layoutOf(good).offMeshCons;
@@ -385,7 +393,7 @@ TEST(NavigationTileCheck, ConnectionsAsDetourBuildsThemPassAndTheirDamageIsRefus
         SCOPED_TRACE(damage.what);
         Tile tile = good;
         damage.apply(tile);
-        EXPECT_NE(tileProblem(tile).find(damage.reported), std::string::npos) << tileProblem(tile);
+        EXPECT_NE(tileProblem(tile, frame).find(damage.reported), std::string::npos) << tileProblem(tile, frame);
     }
 }
 
