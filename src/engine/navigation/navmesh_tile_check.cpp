@@ -55,8 +55,8 @@ public:
 
     std::string problem() {
         for (auto check : {&TileCheck::headerProblem, &TileCheck::vertexProblem, &TileCheck::polygonProblem,
-                           &TileCheck::shapeProblem, &TileCheck::detailProblem, &TileCheck::bvTreeProblem, &TileCheck::offMeshProblem,
-                           &TileCheck::linkCountProblem}) {
+                           &TileCheck::shapeProblem, &TileCheck::detailProblem, &TileCheck::bvTreeProblem,
+                           &TileCheck::offMeshProblem, &TileCheck::linkCountProblem}) {
             if (std::string found = (this->*check)(); !found.empty()) {
                 return found;
             }
@@ -264,8 +264,8 @@ private:
             const dtPolyDetail d = item<dtPolyDetail>(layout_.detailMeshes, i);
             const auto name = [i] { return "polygon " + number(i) + "'s detail mesh"; };
             if (uint64_t{d.vertBase} + d.vertCount > static_cast<uint64_t>(h_.detailVertCount)) {
-                return name() + "'s " + number(d.vertCount) + " vertices from " + number(d.vertBase) + " run past the " +
-                       number(h_.detailVertCount) + " detail vertices";
+                return name() + "'s " + number(d.vertCount) + " vertices from " + number(d.vertBase) +
+                       " run past the " + number(h_.detailVertCount) + " detail vertices";
             }
             // Detour takes a polygon's height from its detail triangles and reads a null pointer
             // when it has none.
@@ -273,8 +273,8 @@ private:
                 return name() + " has no triangles";
             }
             if (uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h_.detailTriCount)) {
-                return name() + "'s " + number(d.triCount) + " triangles from " + number(d.triBase) + " run past the " +
-                       number(h_.detailTriCount) + " detail triangles";
+                return name() + "'s " + number(d.triCount) + " triangles from " + number(d.triBase) +
+                       " run past the " + number(h_.detailTriCount) + " detail triangles";
             }
             // A triangle's corner is one of the polygon's own corners, then one of its detail vertices.
             const int corners = polygon(i).vertCount + d.vertCount;
@@ -283,8 +283,8 @@ private:
                 const auto triangle = item<std::array<unsigned char, 4>>(layout_.detailTris, t);
                 for (int k = 0; k < 3; ++k) {
                     if (triangle[k] >= corners) {
-                        return name() + "'s triangle " + number(t) + " has corner " + number(triangle[k]) + ", past its " +
-                               number(corners) + " corners";
+                        return name() + "'s triangle " + number(t) + " has corner " + number(triangle[k]) +
+                               ", past its " + number(corners) + " corners";
                     }
                 }
                 boundary = boundary || (triangle[3] & kAnyBoundaryEdge) != 0;
@@ -318,7 +318,8 @@ private:
             const dtOffMeshConnection con = item<dtOffMeshConnection>(layout_.offMeshCons, c);
             const auto name = [c] { return "off-mesh connection " + number(c); };
             if (con.poly != h_.offMeshBase + c) {
-                return name() + " is polygon " + number(con.poly) + ", not its own polygon " + number(h_.offMeshBase + c);
+                return name() + " is polygon " + number(con.poly) + ", not its own polygon " +
+                       number(h_.offMeshBase + c);
             }
             if (!isNearPoint(con.pos) || !isNearPoint(con.pos + 3) || !(con.rad >= 0.0f) || !isNear(con.rad)) {
                 return name() + "'s ends or radius are not finite";

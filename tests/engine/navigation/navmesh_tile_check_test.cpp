@@ -269,9 +269,9 @@ TEST_F(NavigationTileCheckTest, ALoadRefusesADamagedTileWhoseChecksumMatchesAndB
         ASSERT_EQ(e->navigation().bakeCount(), 1) << "the damaged tile was taken";
         ASSERT_EQ(e->log().lines().size(), 1u);
         const std::string& line = e->log().lines()[0];
-        EXPECT_NE(line.find(cacheFile.string() + " is damaged (" + tileProblem(tile, frame) + "); baking the mesh anew"),
-                  std::string::npos)
-            << line;
+        const std::string expected =
+            cacheFile.string() + " is damaged (" + tileProblem(tile, frame) + "); baking the mesh anew";
+        EXPECT_NE(line.find(expected), std::string::npos) << line;
         EXPECT_EQ(pathAcross(*e), goodPath);
         auto* walker = e->scene().find("Walker")->getComponent<NavigationAgent>();
         ASSERT_TRUE(walker->setDestination({4, 0, 4}));
@@ -373,7 +373,8 @@ TEST(NavigationTileCheck, ConnectionsAsDetourBuildsThemPassAndTheirDamageIsRefus
         {"a connection past the polygons",
          [&](Tile& t) { change<dtOffMeshConnection>(t, connections, 1, [](auto& c) { c.poly = 400; }); },
          "is polygon 400"},
-        {"a NaN end", [&](Tile& t) { change<dtOffMeshConnection>(t, connections, 0, [](auto& c) { c.pos[4] = kNaN; }); },
+        {"a NaN end",
+         [&](Tile& t) { change<dtOffMeshConnection>(t, connections, 0, [](auto& c) { c.pos[4] = kNaN; }); },
          "not finite"},
         {"a negative radius",
          [&](Tile& t) { change<dtOffMeshConnection>(t, connections, 1, [](auto& c) { c.rad = -1; }); }, "not finite"},
