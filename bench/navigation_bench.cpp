@@ -20,6 +20,7 @@
 #include "bench_engine.h"
 #include "engine/navigation/bake_input.h"
 #include "engine/navigation/navmesh_builder.h"
+#include "engine/navigation/navmesh_tile_check.h"
 #include "register_game.h"
 
 namespace lurk {
@@ -163,6 +164,50 @@ void bakeWithRecastAlone(benchmark::State& state, const std::string& text) {
     }
     state.counters["triangles"] = static_cast<double>(input.geometry.triangleCount());
 }
+
+// A tile read from the cache is checked in full before Detour is given it; the check against
+// what it guards, Detour taking the same tile as a one-tile mesh (the copy it owns, dtNavMesh::init
+// and its addTile), on the box field's tile.
+BakeInput boxFieldInput() {
+    Engine engine(benchEngineOptions());
+    engine.loadSceneText(boxFieldScene(), "Bench.json");
+    return readBakeInput(engine.scene(), "Bench.json");
+}
+
+std::vector<unsigned char> boxFieldTile() {
+    const BakeInput input = boxFieldInput();
+    return bakeNavMesh(input.geometry, input.config).tile;
+}
+
+void BM_CheckCachedTileBoxField(benchmark::State& state) {
+    const std::vector<unsigned char> tile = boxFieldTile();
+    const TileFrame frame = tileFrameOf(boxFieldInput().config);
+    for (auto _ : state) {
+        const std::string problem = tileProblem(tile, frame);
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+        }
+        benchmark::DoNotOptimize(problem.data());
+    }
+    state.counters["tileBytes"] = static_cast<double>(tile.size());
+}
+
+void BM_InstallTileBoxField_Detour(benchmark::State& state) {
+    const std::vector<unsigned char> tile = boxFieldTile();
+    const int size = static_cast<int>(tile.size());
+    for (auto _ : state) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        std::memcpy(data, tile.data(), tile.size());
+        dtNavMesh* mesh = dtAllocNavMesh();
+        if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+            state.SkipWithError("Detour refused the tile");
+        }
+        dtFreeNavMesh(mesh);
+    }
+}
+
+BENCHMARK(BM_CheckCachedTileBoxField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstallTileBoxField_Detour)->Unit(benchmark::kMicrosecond);
 
 void BM_BakeBoxField_Engine(benchmark::State& state) { bakeThroughEngine(state, boxFieldScene()); }
 void BM_BakeBoxField_Recast(benchmark::State& state) { bakeWithRecastAlone(state, boxFieldScene()); }

@@ -96,7 +96,7 @@ void NavigationWorld::prepare(const Scene& scene, const std::string& fileLabel) 
         cacheDirectory.empty() ? cacheDirectory : cacheFileOf(cacheDirectory, input.key);
     if (!cacheFile.empty()) {
         std::string problem;
-        if (auto tile = readCachedTile(cacheFile, input.key, problem)) {
+        if (auto tile = readCachedTile(cacheFile, input.key, tileFrameOf(input.config), problem)) {
             prepared_ = PreparedMesh{input.key, input.settings, std::move(*tile)};
             return;
         }

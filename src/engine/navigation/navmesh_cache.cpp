@@ -97,39 +97,20 @@ std::filesystem::path cacheFileOf(const std::filesystem::path& cacheDirectory, u
     return cacheDirectory / name;
 }
 
-bool isWholeTile(const std::vector<unsigned char>& tile) {
-    if (tile.size() < sizeof(dtMeshHeader)) {
-        return false;
-    }
-    const auto header = take<dtMeshHeader>(tile, 0);
-    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
-        return false;
-    }
-    const int counts[] = {header.vertCount,      header.polyCount,      header.maxLinkCount,
-                          header.detailMeshCount, header.detailVertCount, header.detailTriCount,
-                          header.bvNodeCount,     header.offMeshConCount};
-    for (int count : counts) {
-        if (count < 0 || static_cast<uint64_t>(count) > kLargestTile) {
-            return false;
-        }
-    }
-    // The same parts, in the same order and alignment, as Detour lays out in dtNavMesh::addTile.
-    auto part = [](uint64_t bytes) { return (bytes + 3) & ~uint64_t{3}; };
-    const uint64_t size = part(sizeof(dtMeshHeader)) + part(sizeof(float) * 3 * header.vertCount) +
-                          part(sizeof(dtPoly) * header.polyCount) + part(sizeof(dtLink) * header.maxLinkCount) +
-                          part(sizeof(dtPolyDetail) * header.detailMeshCount) +
-                          part(sizeof(float) * 3 * header.detailVertCount) + part(4 * header.detailTriCount) +
-                          part(sizeof(dtBVNode) * header.bvNodeCount) +
-                          part(sizeof(dtOffMeshConnection) * header.offMeshConCount);
-    return size == tile.size() && header.polyCount > 0 && header.offMeshBase <= header.polyCount;
+std::string cacheFileBytes(uint64_t key, std::span<const unsigned char> tile) {
+    std::string bytes;
+    bytes.reserve(kHeaderSize + tile.size());
+    bytes.append(kMagic, 4);
+    put(bytes, kBakeFormatVersion);
+    put(bytes, key);
+    put(bytes, static_cast<uint64_t>(tile.size()));
+    put(bytes, checksum(tile.data(), tile.size()));
+    bytes.append(reinterpret_cast<const char*>(tile.data()), tile.size());
+    return bytes;
 }
 
-std::optional<std::vector<unsigned char>> readCachedTile(const std::filesystem::path& file, uint64_t key,
-                                                         std::string& problem) {
-    std::string bytes;
-    if (readWholeFile(file, bytes, problem, kHeaderSize + kLargestTile) != FileRead::Read) {
-        return std::nullopt;  // no file, or `problem` says why it cannot be read
-    }
+std::optional<std::vector<unsigned char>> tileOfCacheFile(std::string_view bytes, uint64_t key,
+                                                          const TileFrame& frame, std::string& problem) {
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, 4) != 0) {
         problem = "is not a navigation mesh cache file";
         return std::nullopt;
@@ -144,24 +125,26 @@ std::optional<std::vector<unsigned char>> readCachedTile(const std::filesystem::
         problem = "is damaged (its checksum does not match)";
         return std::nullopt;
     }
-    std::vector<unsigned char> tile(tileBytes, tileBytes + tileSize);
-    if (!isWholeTile(tile)) {
-        problem = "is damaged (not a whole navigation mesh tile)";
+    // The checksum tells damage by chance from a whole file, not a file made to mislead: what
+    // Detour will read is checked in full.
+    if (std::string why = tileProblem({tileBytes, tileSize}, frame); !why.empty()) {
+        problem = "is damaged (" + why + ")";
         return std::nullopt;
     }
-    return tile;
+    return std::vector<unsigned char>(tileBytes, tileBytes + tileSize);
+}
+
+std::optional<std::vector<unsigned char>> readCachedTile(const std::filesystem::path& file, uint64_t key,
+                                                         const TileFrame& frame, std::string& problem) {
+    std::string bytes;
+    if (readWholeFile(file, bytes, problem, kHeaderSize + kLargestTile) != FileRead::Read) {
+        return std::nullopt;  // no file, or `problem` says why it cannot be read
+    }
+    return tileOfCacheFile(bytes, key, frame, problem);
 }
 
 bool writeCachedTile(const std::filesystem::path& file, uint64_t key, const std::vector<unsigned char>& tile) {
-    std::string bytes;
-    bytes.reserve(kHeaderSize + tile.size());
-    bytes.append(kMagic, 4);
-    put(bytes, kBakeFormatVersion);
-    put(bytes, key);
-    put(bytes, static_cast<uint64_t>(tile.size()));
-    put(bytes, checksum(tile.data(), tile.size()));
-    bytes.append(reinterpret_cast<const char*>(tile.data()), tile.size());
-    return writeFileAtomically(file, bytes);
+    return writeFileAtomically(file, cacheFileBytes(key, tile));
 }
 
 }  // namespace lurk
