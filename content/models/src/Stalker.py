@@ -15,7 +15,7 @@ build = hu.Build(hips=1.07, torso=0.57, stoop=0.17, neck=0.13, head=0.25, should
 skin = lm.material("Skin", texture="Skin", colour=(0.92, 0.9, 0.88), roughness=0.6, tile=0.35)
 dark = lm.material("Hollow", colour=(0.03, 0.02, 0.02), roughness=1.0)
 eyes = lm.material("Eyes", colour=(0.75, 0.75, 0.65), roughness=0.3, emission=(0.35, 0.33, 0.25))
-rag = lm.material("Rag", texture="Fabric", colour=(0.36, 0.32, 0.28), roughness=1.0, tile=0.8)
+rag = lm.material("Rag", texture="Fabric", colour=(0.36, 0.32, 0.28), roughness=1.0, tile=0.8, double_sided=True)
 
 joints = hu.skeleton(build)
 rig = lm.armature("Stalker", joints)
@@ -32,8 +32,8 @@ for side, sign in hu.SIDES:
     hu.foot(body, build, joints, side, sign, skin)
 # A rag wound about the hips, hanging unevenly over the thighs.
 hips = build.spine(0.0)
-body.loft([(hips + Vector((0, 0, 0.1)), 0.13, 0.1), (hips + Vector((0, 0, -0.02)), 0.145, 0.112),
-           (hips + Vector((0, 0.01, -0.14)), 0.16, 0.12), (hips + Vector((0, 0.02, -0.24)), 0.17, 0.125)],
+body.loft([(hips + Vector((0, 0, 0.1)), 0.14, 0.105), (hips + Vector((0, 0, -0.02)), 0.168, 0.122),
+           (hips + Vector((0, 0.0, -0.12)), 0.172, 0.14), (hips + Vector((0, 0.0, -0.22)), 0.174, 0.155)],
           rag, sides=14, caps=False, bones=["Hips", "LeftUpperLeg", "RightUpperLeg"])
 hu.finish("Stalker", rig, body)
 
@@ -50,7 +50,7 @@ lm.action(rig, "LookAround", 4.0, [(0.0, look(0)), (0.9, look(70, -6)), (1.5, lo
                                    (2.9, look(-75, 6)), (3.5, look(-70, 4))], loop=True)
 lm.action(rig, "Walk", 1.0, hu.gait(build, hu.Gait(1.0, thigh_forward=24, thigh_back=17, knee_swing=52,
                                                   arm_swing=10, elbow=12, lean=6)), loop=True)
-lm.action(rig, "Run", 0.6, hu.gait(build, hu.Gait(0.6, thigh_forward=45, thigh_back=28, knee_swing=95,
+lm.action(rig, "Run", 0.6, hu.gait(build, hu.Gait(0.6, thigh_forward=30, thigh_back=18, knee_swing=95,
                                                  knee_contact=12, knee_push=22, toe_off=25, arm_swing=38,
                                                  elbow=60, lean=22, pelvis_turn=8, flight=0.04)), loop=True)
 

@@ -32,14 +32,16 @@ NORMAL_MAPS = ["WoodFloor", "Plaster", "Stone"]
 
 # size: (width x, height y, depth z) in metres, each (lowest, highest), of the model at rest.
 # animations: name -> length in seconds (to within half a frame at 30 frames a second).
+# strikes: a walk or run -> when the left and the right foot strike (reach furthest forward).
 CHARACTERS = {
-    "Stalker": dict(size=((0.5, 1.0), (1.9, 2.1), (0.3, 0.8)), animations={
+    "Stalker": dict(size=((0.4, 1.0), (1.9, 2.1), (0.3, 0.8)), animations={
         "Idle": 2.0, "LookAround": 4.0, "Walk": 1.0, "Run": 0.6, "Seize": 1.0, "Strike": 0.8,
-        "BedKill": 2.5, "ChestKill": 2.5}),
+        "BedKill": 2.5, "ChestKill": 2.5}, strikes={"Walk": (0.0, 0.5), "Run": (0.0, 0.3)}),
     "Zombie": dict(size=((0.4, 1.0), (1.55, 1.85), (0.25, 0.8)), animations={
-        "Idle": 2.0, "Walk": 1.4, "Attack": 1.2, "Death": 1.6}),
+        "Idle": 2.0, "Walk": 1.4, "Attack": 1.2, "Death": 1.6}, strikes={"Walk": (0.0, 0.7)}),
     "Soldier": dict(size=((0.45, 1.0), (1.7, 1.9), (0.25, 0.7)), animations={
-        "Idle": 2.0, "Walk": 1.0, "Run": 0.6, "Aim": 0.5, "Fire": 0.3, "Death": 1.6}),
+        "Idle": 2.0, "Walk": 1.0, "Run": 0.6, "Aim": 0.5, "Fire": 0.3, "Death": 1.6},
+        strikes={"Walk": (0.0, 0.5), "Run": (0.0, 0.3)}),
 }
 PROPS = {
     "Bed": dict(size=((1.9, 2.2), (0.8, 1.4), (0.9, 1.3))),
@@ -49,12 +51,12 @@ PROPS = {
     "Table": dict(size=((1.2, 1.8), (0.7, 0.85), (0.7, 1.1))),
     "Shelf": dict(size=((0.6, 1.2), (1.4, 2.1), (0.25, 0.45))),
     "Padlock": dict(size=((0.04, 0.12), (0.08, 0.18), (0.015, 0.05)), nodes=["Shackle"]),
-    "Key": dict(size=((0.01, 0.05), (0.005, 0.03), (0.05, 0.12))),
+    "Key": dict(size=((0.004, 0.05), (0.015, 0.05), (0.05, 0.12))),
     "Crowbar": dict(size=((0.01, 0.12), (0.02, 0.15), (0.5, 0.8))),
     "PuzzleBlock": dict(size=((0.9, 1.1), (0.9, 1.1), (0.9, 1.1))),
     "Rifle": dict(size=((0.03, 0.1), (0.15, 0.35), (0.8, 1.2))),
     "Pistol": dict(size=((0.02, 0.05), (0.1, 0.2), (0.15, 0.25))),
-    "Knife": dict(size=((0.01, 0.05), (0.01, 0.04), (0.2, 0.35))),
+    "Knife": dict(size=((0.01, 0.05), (0.01, 0.06), (0.2, 0.35))),
 }
 
 COMPONENTS = {5120: ("b", 127.0), 5121: ("B", 255.0), 5122: ("h", 32767.0), 5123: ("H", 65535.0),
@@ -113,12 +115,33 @@ class Glb:
         return [[r[0][0] * sx, r[0][1] * sy, r[0][2] * sz, tx], [r[1][0] * sx, r[1][1] * sy, r[1][2] * sz, ty],
                 [r[2][0] * sx, r[2][1] * sy, r[2][2] * sz, tz], [0, 0, 0, 1]]
 
-    def world_matrix(self, index):
-        m = self.local_matrix(self.json["nodes"][index])
+    def world_matrix(self, index, pose=None):
+        """The node's matrix in the model's space, at rest or with `pose` (node -> its animated
+        translation/rotation/scale) in place of the rest values."""
+        def local(i):
+            node = self.json["nodes"][i]
+            return self.local_matrix({**node, **pose[i]} if pose and i in pose else node)
+        m = local(index)
         while index in self.parents:
             index = self.parents[index]
-            m = multiply(self.local_matrix(self.json["nodes"][index]), m)
+            m = multiply(local(index), m)
         return m
+
+    def pose(self, animation, time):
+        """Each animated node's values at `time`, interpolated linearly between samples."""
+        out = {}
+        for channel in animation["channels"]:
+            sampler = animation["samplers"][channel["sampler"]]
+            times = [t[0] for t in self.accessor(sampler["input"])]
+            values = self.accessor(sampler["output"])
+            k = max(0, min(len(times) - 2, next((i - 1 for i, t in enumerate(times) if t > time), len(times) - 2)))
+            f = 0.0 if len(times) < 2 else max(0.0, min(1.0, (time - times[k]) / (times[k + 1] - times[k])))
+            value = [a + (b - a) * f for a, b in zip(values[k], values[min(k + 1, len(values) - 1)])]
+            if channel["target"]["path"] == "rotation":
+                length = math.sqrt(sum(v * v for v in value))
+                value = [v / length for v in value]
+            out.setdefault(channel["target"]["node"], {})[channel["target"]["path"]] = value
+        return out
 
 
 def multiply(a, b):
@@ -252,6 +275,31 @@ def check_character(glb, expected, lo, points):
                 if not all(math.isfinite(v) for v in value):
                     say(f"animation {anim_name} has a value that is not a number")
                     break
+    for anim_name, strikes in expected.get("strikes", {}).items():
+        if anim_name in animations:
+            problems += check_strikes(glb, animations[anim_name], expected["animations"][anim_name], strikes)
+    return problems
+
+
+def check_strikes(glb, animation, length, strikes):
+    """A foot strikes when it reaches furthest forward (its ankle's greatest z); each foot must
+    do so within two frames of its time in the table, and stay near the ground then."""
+    names = [n.get("name") for n in glb.json["nodes"]]
+    steps = round(length * 30)
+    track = {side: [] for side in ("LeftFoot", "RightFoot")}
+    for step in range(steps):
+        pose = glb.pose(animation, step / 30)
+        for side in track:
+            m = glb.world_matrix(names.index(side), pose)
+            track[side].append((m[2][3], m[1][3]))
+    problems = []
+    for side, expected in zip(("LeftFoot", "RightFoot"), strikes):
+        forward = max(range(steps), key=lambda s: track[side][s][0])
+        apart = min(abs(forward - round(expected * 30)), steps - abs(forward - round(expected * 30)))
+        if apart > 2:
+            problems.append(f"animation {animation['name']}: {side} strikes at {forward / 30:.2f} s, not {expected} s")
+        if track[side][forward][1] > 0.2:
+            problems.append(f"animation {animation['name']}: {side} is {track[side][forward][1]:.2f} m up as it strikes")
     return problems
 
 

@@ -89,17 +89,28 @@ def joint(joints, name):
 
 # ---------------------------------------------------------------------------------------- body
 
-def torso(mesh, build, material, shape, rings=16):
+# Clothes are the same lofts a little larger (`inflate` metres) over part of a limb (`span`):
+# open tubes, since the body fills their ends.
+
+def _cover(mesh, rings, material, span, inflate, **loft):
+    first, last = span if span else (0, len(rings) - 1)
+    chosen = [(c, a + inflate, b + inflate) for c, a, b in rings[first:last + 1]]
+    mesh.loft(chosen, material, caps=not span and inflate == 0.0, **loft)
+
+
+def torso(mesh, build, material, shape, span=(-0.12, 0.98), inflate=0.0, rings=16, caps=None):
     """The trunk from the crotch to the base of the neck; shape(t) gives its half width and
-    half depth in metres at height t along the spine."""
+    half depth in metres at height t along the spine (t=0 at the hips, 1 at the neck). A span
+    and an inflate make a shirt or a vest of it, open at its ends unless `caps`."""
     b = build
     ring_list = []
     for i in range(rings + 1):
-        t = -0.12 + 1.1 * i / rings
+        t = span[0] + (span[1] - span[0]) * i / rings
         across, deep = shape(t)
-        ring_list.append((b.spine(max(t, 0.0)) + Vector((0, 0, min(t, 0.0) * b.torso)), across, deep))
-    mesh.loft(ring_list, material, sides=16, bones=["Hips", "Spine", "Chest", "Neck", "LeftShoulder", "RightShoulder",
-                                                     "LeftUpperLeg", "RightUpperLeg"])
+        ring_list.append((b.spine(max(t, 0.0)) + Vector((0, 0, min(t, 0.0) * b.torso)), across + inflate,
+                          deep + inflate))
+    mesh.loft(ring_list, material, sides=16, caps=inflate == 0.0 if caps is None else caps,
+              bones=["Hips", "Spine", "Chest", "Neck", "LeftShoulder", "RightShoulder", "LeftUpperLeg", "RightUpperLeg"])
 
 
 def neck(mesh, build, joints, material, radius):
@@ -110,9 +121,9 @@ def neck(mesh, build, joints, material, radius):
                (top + (top - start) * 0.3, r * 0.95, r * 0.95)], material, sides=10, bones=["Chest", "Neck", "Head"])
 
 
-def arm(mesh, build, joints, side, sign, material, radii):
-    """A lofted arm from inside the shoulder to the wrist. radii: shoulder, upper arm, elbow,
-    forearm, wrist."""
+def arm(mesh, build, joints, side, sign, material, radii, span=None, inflate=0.0):
+    """A lofted arm from inside the shoulder to the wrist through eight rings. radii: shoulder,
+    upper arm, elbow, forearm, wrist. A sleeve covers rings span[0]..span[1]."""
     g = build.girth
     shoulder, elbow, wrist = build.shoulder(sign), build.elbow(sign), build.wrist(sign)
     inner = joint(joints, side + "Shoulder").head * 0.25 + shoulder * 0.75
@@ -125,8 +136,8 @@ def arm(mesh, build, joints, side, sign, material, radii):
              (elbow.lerp(wrist, 0.3), r_fore, r_fore * 0.9),
              (elbow.lerp(wrist, 0.75), r_fore * 0.8, r_fore * 0.7),
              (wrist + (wrist - elbow).normalized() * 0.015, r_wrist, r_wrist * 0.8)]
-    mesh.loft(rings, material, sides=10, up=(0, -1, 0),
-              bones=[side + n for n in ("Shoulder", "UpperArm", "LowerArm", "Hand")] + ["Chest"])
+    _cover(mesh, rings, material, span, inflate, sides=10, up=(0, -1, 0),
+           bones=[side + n for n in ("Shoulder", "UpperArm", "LowerArm", "Hand")] + ["Chest"])
 
 
 def hand(mesh, build, side, sign, material, finger=1.0):
@@ -152,8 +163,9 @@ def hand(mesh, build, side, sign, material, finger=1.0):
     mesh.loft([(thumb_root, 0.011, 0.011), (thumb_tip, 0.007, 0.007)], material, sides=6, bones=side + "Hand")
 
 
-def leg(mesh, build, joints, side, sign, material, radii):
-    """A lofted leg from inside the hip to the ankle. radii: thigh, mid thigh, knee, calf, ankle."""
+def leg(mesh, build, joints, side, sign, material, radii, span=None, inflate=0.0):
+    """A lofted leg from inside the hip to the ankle through seven rings. radii: thigh, mid
+    thigh, knee, calf, ankle. A trouser leg covers rings span[0]..span[1]."""
     g = build.girth
     hip, knee, ankle = (joint(joints, side + n).head for n in ("UpperLeg", "LowerLeg", "Foot"))
     r_thigh, r_mid, r_knee, r_calf, r_ankle = (r * g for r in radii)
@@ -164,17 +176,25 @@ def leg(mesh, build, joints, side, sign, material, radii):
              (knee.lerp(ankle, 0.3) + Vector((0, 0.008, 0)), r_calf, r_calf * 1.1),
              (knee.lerp(ankle, 0.7), r_calf * 0.72, r_calf * 0.7),
              (ankle + Vector((0, 0, -0.02)), r_ankle, r_ankle)]
-    mesh.loft(rings, material, sides=10, up=(0, -1, 0), bones=["Hips"] + [side + n for n in ("UpperLeg", "LowerLeg", "Foot")])
+    _cover(mesh, rings, material, span, inflate, sides=10, up=(0, -1, 0),
+           bones=["Hips"] + [side + n for n in ("UpperLeg", "LowerLeg", "Foot")])
 
 
-def foot(mesh, build, joints, side, sign, material, width=0.045):
-    """A foot from the heel to the toes, its sole flat on the ground."""
+def foot(mesh, build, joints, side, sign, material, width=0.045, boot=0.0):
+    """A foot from the heel to the toes, its sole flat on the ground; `boot` makes it a boot that
+    much larger, with a shaft up the ankle."""
     ankle = joint(joints, side + "Foot").head
-    heel_y, toe_y = ankle.y + 0.055, ankle.y - build.foot + 0.055
-    w = width * build.girth
+    heel_y, toe_y = ankle.y + 0.055 + boot, ankle.y - build.foot + 0.055 - boot
+    w = width * build.girth + boot
 
     def ring(t, half_width, half_height):
+        half_height += boot
         return (Vector((ankle.x + sign * 0.008 * t, heel_y + (toe_y - heel_y) * t, half_height)), half_width, half_height)
+
+    if boot:
+        mesh.loft([(ankle + Vector((0, 0.01, -0.04)), 0.045 + boot, 0.05 + boot), (ankle + Vector((0, 0.005, 0.1)),
+                   0.043 + boot, 0.045 + boot)], material, sides=10, up=(0, -1, 0),
+                  bones=[side + "Foot", side + "LowerLeg"])
 
     mesh.loft([ring(0.0, w * 0.6, 0.03), ring(0.12, w * 0.8, 0.045), ring(0.4, w, 0.045), ring(0.72, w * 1.05, 0.028),
                ring(1.0, w * 0.8, 0.016)], material, sides=8, up=(0, 0, 1), bones=[side + "Foot", side + "LowerLeg"])

@@ -50,15 +50,18 @@ def srgb_to_linear(colour):
     return tuple(c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in colour)
 
 
-def material(name, texture=None, colour=(1.0, 1.0, 1.0), roughness=0.8, metallic=0.0, emission=None, tile=0.5):
+def material(name, texture=None, colour=(1.0, 1.0, 1.0), roughness=0.8, metallic=0.0, emission=None, tile=0.5,
+             double_sided=False):
     """A material whose base colour is `texture` (a content/textures name) times `colour` (sRGB),
     or `colour` alone. `tile` is the size in metres one repeat of the texture covers on a part;
-    `emission` an sRGB colour the surface gives off by itself."""
+    `emission` an sRGB colour the surface gives off by itself. Only the outsides of closed shapes
+    are drawn unless `double_sided` (for an open sheet seen from both sides)."""
     existing = bpy.data.materials.get(name)
     if existing:
         return existing
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
+    mat.use_backface_culling = not double_sided
     mat["tile"] = tile
     nodes, links = mat.node_tree.nodes, mat.node_tree.links
     shader = nodes["Principled BSDF"]
@@ -85,6 +88,21 @@ def material(name, texture=None, colour=(1.0, 1.0, 1.0), roughness=0.8, metallic
         shader.inputs["Emission"].default_value = (*srgb_to_linear(emission), 1.0)
         shader.inputs["Emission Strength"].default_value = 1.0
     return mat
+
+
+def wood(name="Wood", colour=(1.0, 1.0, 1.0)):
+    """Dark varnished wood; `colour` tints it (sRGB)."""
+    return material(name, texture="Wood", colour=colour, roughness=0.65, tile=0.6)
+
+
+def metal(name="Metal", colour=(1.0, 1.0, 1.0), roughness=0.45):
+    """Worn steel; a darker `colour` gives gun metal or old iron."""
+    return material(name, texture="Metal", colour=colour, roughness=roughness, metallic=0.8, tile=0.25)
+
+
+def cloth(name, colour):
+    """Woven cloth dyed `colour` (sRGB)."""
+    return material(name, texture="Fabric", colour=colour, roughness=0.95, tile=0.35)
 
 
 def texture_image(name):
@@ -152,12 +170,17 @@ class MeshBuilder:
         self._part(make, at, rotate, material, bevel, segments, bones)
 
     def sphere(self, radius, at=(0, 0, 0), rotate=(0, 0, 0), material=None, scale=(1, 1, 1), rings=8, sides=12,
-               bones=None, shape=None):
+               bones=None, shape=None, above=None):
         """An ellipsoid, its UVs wrapped round it from the front (seam at the back, -Y is the
         front). shape(direction, point) may move each point (direction is its unit vector from
-        the centre) to sculpt it."""
+        the centre) to sculpt it; `above` keeps only the part above that height on the unit
+        sphere (a dome, open below)."""
         def make(bm):
             verts = bmesh.ops.create_uvsphere(bm, u_segments=sides, v_segments=rings, radius=1.0)["verts"]
+            if above is not None:
+                cut = [v for v in verts if v.co.z < above - 1e-6]
+                bmesh.ops.delete(bm, geom=cut, context="VERTS")
+                verts = [v for v in verts if v.is_valid]
             directions = {}
             for v in verts:
                 direction = v.co.normalized()
@@ -168,7 +191,7 @@ class MeshBuilder:
             girth = math.pi * radius * (scale[0] + scale[1]) / tile
             height = math.pi * radius * scale[2] / tile
             uvs = []
-            for face in {f for v in verts for f in v.link_faces}:
+            for face in dict.fromkeys(f for v in verts for f in v.link_faces):
                 us = [math.atan2(directions[v].x, -directions[v].y) / (2 * math.pi) for v in face.verts]
                 if max(us) - min(us) > 0.5:   # a face across the seam takes its u from one side
                     us = [u + 1.0 if u < 0 else u for u in us]
@@ -197,7 +220,8 @@ class MeshBuilder:
             centres = [Vector(c) for c, _, _ in rings]
             count = len(rings)
             rows = []
-            for i, (centre, across, along) in enumerate(rings):
+            for i, (_, across, along) in enumerate(rings):
+                centre = centres[i]
                 ahead = centres[(i + 1) % count] if (closed or i + 1 < count) else centre
                 behind = centres[(i - 1) % count] if (closed or i > 0) else centre
                 tangent = (ahead - behind).normalized()
@@ -238,7 +262,7 @@ class MeshBuilder:
         own_uvs = make(bm)
         verts = [v for v in bm.verts if v not in old_verts]
         if bevel > 0:
-            edges = list({e for v in verts for e in v.link_edges})
+            edges = list(dict.fromkeys(e for v in verts for e in v.link_edges))  # in a fixed order: the same file each run
             bmesh.ops.bevel(bm, geom=edges, offset=bevel, segments=segments, affect="EDGES", clamp_overlap=True,
                             profile=0.5)
             verts = [v for v in bm.verts if v not in old_verts]
@@ -289,14 +313,46 @@ class MeshBuilder:
             for index, weight in joint_weights(v.co, candidates):
                 v[self.deform][index] = weight
 
+    def _in_fixed_order(self):
+        """A copy of the mesh with its faces sorted by their corners, each face starting at its
+        lowest corner. Bevelling leaves faces in an order that changes from run to run; this
+        keeps the exported file the same to the byte."""
+        old = self.bm
+        new = bmesh.new()
+        uv = new.loops.layers.uv.new("UVMap")
+        deform = new.verts.layers.deform.verify() if self.deform is not None else None
+        old.verts.index_update()
+        verts = []
+        for v in old.verts:
+            copy = new.verts.new(v.co)
+            if deform is not None:
+                for group, weight in v[self.deform].items():
+                    copy[deform][group] = weight
+            verts.append(copy)
+        faces = []
+        for face in old.faces:
+            loops = list(face.loops)
+            first = min(range(len(loops)), key=lambda i: loops[i].vert.index)
+            loops = loops[first:] + loops[:first]
+            faces.append((tuple(loop.vert.index for loop in loops), face, loops))
+        for corners, face, loops in sorted(faces, key=lambda f: f[0]):
+            copy = new.faces.new([verts[i] for i in corners])
+            copy.material_index, copy.smooth = face.material_index, face.smooth
+            for target, source in zip(copy.loops, loops):
+                target[uv].uv = source[self.uv].uv
+        old.free()
+        new.normal_update()
+        return new
+
     def finish(self, name, parent=None, origin=(0, 0, 0), crease=40.0):
         """The mesh as an object named `name`, its origin at `origin` (given in the builder's
         coordinates), linked to the scene under `parent`. Edges sharper than `crease` degrees
         stay sharp (a box's sides); with crease=None all of it is shaded smooth (a body)."""
         bmesh.ops.translate(self.bm, vec=-Vector(origin), verts=self.bm.verts)
+        bm = self._in_fixed_order()
         mesh = bpy.data.meshes.new(name)
-        self.bm.to_mesh(mesh)
-        self.bm.free()
+        bm.to_mesh(mesh)
+        bm.free()
         if crease is not None:
             mesh.use_auto_smooth = True
             mesh.auto_smooth_angle = math.radians(crease)

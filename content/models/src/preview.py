@@ -2,9 +2,11 @@
 three-quarter, back), and with --animation one row per time of that animation.
 
   blender -b --factory-startup --python content/models/src/preview.py -- MODEL.glb OUT.png \
-      [--animation Walk --times 0,0.25,0.5,0.75] [--size 320] [--centre X,Y,Z --radius R]
+      [--animation Walk --times 0,0.25,0.5,0.75] [--size 320] [--centre X,Y,Z --radius R] [--eevee]
 
---centre and --radius (Blender's axes, metres) look closer at a part, e.g. a head.
+--centre and --radius (Blender's axes, metres) look closer at a part, e.g. a head. The quick
+Workbench render shows textures but not the colour factors that tint them; --eevee renders the
+materials as they are (slower).
 
 The file is read back through Blender's glTF importer, so what shows is what was exported.
 """
@@ -20,6 +22,8 @@ from mathutils import Vector
 
 args = sys.argv[sys.argv.index("--") + 1:]
 model, out = args[0], args[1]
+eevee = "--eevee" in args
+args = [a for a in args if a != "--eevee"]
 options = dict(zip(args[2::2], args[3::2]))
 animation = options.get("--animation")
 times = [float(t) for t in options.get("--times", "0").split(",")] if animation else [None]
@@ -29,11 +33,20 @@ bpy.ops.wm.read_factory_settings(use_empty=True)
 np.bool = bool   # Blender 3.4's glTF importer still uses this alias, which NumPy 1.24 removed
 bpy.ops.import_scene.gltf(filepath=model)
 scene = bpy.context.scene
-scene.render.engine = "BLENDER_WORKBENCH"
-scene.display.shading.light = "STUDIO"
-scene.display.shading.color_type = "TEXTURE"
-scene.display.shading.show_shadows = True
-scene.display.shading.show_cavity = True
+if eevee:
+    scene.render.engine = "BLENDER_EEVEE"
+    scene.eevee.taa_render_samples = 16
+    for angle, energy in ((-40, 4.0), (130, 1.5)):
+        sun = bpy.data.objects.new("Sun", bpy.data.lights.new("Sun", "SUN"))
+        sun.data.energy = energy
+        sun.rotation_euler = (math.radians(50), 0, math.radians(angle))
+        scene.collection.objects.link(sun)
+else:
+    scene.render.engine = "BLENDER_WORKBENCH"
+    scene.display.shading.light = "STUDIO"
+    scene.display.shading.color_type = "TEXTURE"
+    scene.display.shading.show_shadows = True
+    scene.display.shading.show_cavity = True
 scene.render.resolution_x = scene.render.resolution_y = size
 scene.render.film_transparent = False
 scene.world = bpy.data.worlds.new("Backdrop")
@@ -46,11 +59,12 @@ if animation:
     for track in rig.animation_data.nla_tracks:
         track.mute = True
 
-# A floor to see where the feet stand, then the camera framed on the model's rest bounds.
-bpy.ops.mesh.primitive_plane_add(size=8)
-points = [o.matrix_world @ Vector(c) for o in scene.objects if o.type == "MESH" and o.name != "Plane" for c in o.bound_box]
+# The camera framed on the model's rest bounds, and a floor under it (at the origin for a
+# model that stands there, else under its lowest point).
+points = [o.matrix_world @ Vector(c) for o in scene.objects if o.type == "MESH" for c in o.bound_box]
 lo = Vector([min(p[k] for p in points) for k in range(3)])
 hi = Vector([max(p[k] for p in points) for k in range(3)])
+bpy.ops.mesh.primitive_plane_add(size=8, location=(0, 0, min(lo.z, 0.0)))
 centre, radius = (lo + hi) / 2, max((hi - lo).length / 2, 0.05)
 if "--centre" in options:
     centre, radius = Vector([float(c) for c in options["--centre"].split(",")]), float(options.get("--radius", "0.3"))
