@@ -15,7 +15,7 @@ import sys
 
 import bmesh
 import bpy
-from mathutils import Euler, Matrix, Quaternion, Vector
+from mathutils import Euler, Matrix, Vector
 
 SOURCE_FOLDER = os.path.dirname(os.path.abspath(__file__))
 MODEL_FOLDER = os.path.dirname(SOURCE_FOLDER)
@@ -32,14 +32,6 @@ def begin(name):
     scene.render.fps, scene.render.fps_base = FPS, 1.0
     args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
     return os.path.abspath(args[0]) if args else os.path.join(MODEL_FOLDER, name + ".glb")
-
-
-def seconds(frames):
-    return frames / FPS
-
-
-def frames(seconds):
-    return round(seconds * FPS)
 
 
 # ----------------------------------------------------------------------------------- materials
@@ -138,8 +130,8 @@ def joint_weights(point, joints):
     return [(index, w / total) for w, index in kept]
 
 
-def _matrix(at, rotate, scale=None):
-    return Matrix.LocRotScale(Vector(at), Euler([math.radians(a) for a in rotate]), Vector(scale) if scale else None)
+def _matrix(at, rotate):
+    return Matrix.LocRotScale(Vector(at), Euler([math.radians(a) for a in rotate]), None)
 
 
 class MeshBuilder:
@@ -195,8 +187,8 @@ class MeshBuilder:
                 us = [math.atan2(directions[v].x, -directions[v].y) / (2 * math.pi) for v in face.verts]
                 if max(us) - min(us) > 0.5:   # a face across the seam takes its u from one side
                     us = [u + 1.0 if u < 0 else u for u in us]
-                uvs.append((face, [(u * girth, (0.5 + math.asin(max(-1.0, min(1.0, directions[v].z))) / math.pi) * height)
-                                   for u, v in zip(us, face.verts)]))
+                vs = [(0.5 + math.asin(max(-1.0, min(1.0, directions[v].z))) / math.pi) * height for v in face.verts]
+                uvs.append((face, [(u * girth, v) for u, v in zip(us, vs)]))
             return uvs
         self._part(make, at, rotate, material, 0.0, 1, bones)
 
@@ -244,12 +236,13 @@ class MeshBuilder:
                     k = (j + 1) % sides
                     face = bm.faces.new((a[j], a[k], b[k], b[j]))
                     u0, u1 = girth * j / sides, girth * (j + 1) / sides
-                    uvs.append((face, [(u0, distance[i]), (u1, distance[i]), (u1, distance[i + 1]), (u0, distance[i + 1])]))
+                    v0, v1 = distance[i], distance[i + 1]
+                    uvs.append((face, [(u0, v0), (u1, v0), (u1, v1), (u0, v1)]))
             if caps and not closed:
+                disc = [(0.5 + 0.5 * math.cos(2 * math.pi * j / sides), 0.5 + 0.5 * math.sin(2 * math.pi * j / sides))
+                        for j in range(sides)]
                 for row, order in ((rows[0], -1), (rows[-1], 1)):
-                    face = bm.faces.new(row[::order])
-                    uvs.append((face, [(0.5 + 0.5 * math.cos(2 * math.pi * j / sides), 0.5 + 0.5 * math.sin(2 * math.pi * j / sides))
-                                       for j in range(sides)][::order]))
+                    uvs.append((bm.faces.new(row[::order]), disc[::order]))
             return uvs
         self._part(make, at, rotate, material, 0.0, 1, bones)
 
@@ -262,7 +255,8 @@ class MeshBuilder:
         own_uvs = make(bm)
         verts = [v for v in bm.verts if v not in old_verts]
         if bevel > 0:
-            edges = list(dict.fromkeys(e for v in verts for e in v.link_edges))  # in a fixed order: the same file each run
+            # The edges in a fixed order (not a set's), so each run bevels alike.
+            edges = list(dict.fromkeys(e for v in verts for e in v.link_edges))
             bmesh.ops.bevel(bm, geom=edges, offset=bevel, segments=segments, affect="EDGES", clamp_overlap=True,
                             profile=0.5)
             verts = [v for v in bm.verts if v not in old_verts]
@@ -376,15 +370,6 @@ def world_position(obj):
     return position
 
 
-def empty(name, at=(0, 0, 0), parent=None):
-    """A node with no mesh at `at` (in the model's coordinates): a place other objects hang from."""
-    obj = bpy.data.objects.new(name, None)
-    bpy.context.scene.collection.objects.link(obj)
-    obj.parent = parent
-    obj.location = Vector(at) - world_position(parent)
-    return obj
-
-
 # ------------------------------------------------------------------------------------ skeleton
 
 def armature(name, joints):
@@ -470,18 +455,6 @@ def action(rig, name, length, keys, loop=False, root="Hips"):
     track.strips.new(name, 0, act)
     rig.animation_data.action = None
     return act
-
-
-def mirrored(pose):
-    """The same pose with left and right exchanged."""
-    out = {}
-    for bone, value in pose.items():
-        if bone == "offset":
-            out[bone] = (-value[0], value[1], value[2])
-            continue
-        other = bone.replace("Left", "\0").replace("Right", "Left").replace("\0", "Right")
-        out[other] = (value[0], -value[1], -value[2])
-    return out
 
 
 def blend(*poses):
