@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/whole_file.h"
+#include "engine/core/json_file.h"
 
 namespace lurk {
 
@@ -159,8 +159,13 @@ const ControlMap& defaultControls() {
 
 ControlMap parseControls(const std::string& text, const std::string& label, std::vector<std::string>& problems) {
     ControlMap map = defaultControls();
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    nlohmann::json document;
+    std::string why;
+    if (!parseJson(text, document, why)) {
+        problems.push_back(label + ": " + why + "; using the default controls");
+        return map;
+    }
+    if (!document.is_object()) {
         problems.push_back(label + ": expected a JSON object of input names, such as { \"Interact\": [\"E\", \"Pad A\"] }; "
                            "using the default controls");
         return map;

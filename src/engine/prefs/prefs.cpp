@@ -37,7 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/atomic_file.h"
-#include "engine/core/whole_file.h"
+#include "engine/core/json_file.h"
 
 namespace lurk {
 
@@ -77,19 +77,6 @@ std::string oneLine(std::string text) {
         }
     }
     return text;
-}
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the tag says nothing to a
-// reader of the log.
-std::string parseErrorText(const json::exception& error) {
-    std::string text = error.what();
-    if (!text.empty() && text.front() == '[') {
-        const std::size_t end = text.find("] ");
-        if (end != std::string::npos) {
-            text.erase(0, end + 2);
-        }
-    }
-    return oneLine(text);
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -166,10 +153,7 @@ bool parsePrefs(const std::string& bytes, Values& values, std::string& problem) 
         return false;
     }
     json document;
-    try {
-        document = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::exception& error) {
-        problem = "is not valid JSON (" + parseErrorText(error) + ")";
+    if (!parseJson(bytes, document, problem)) {
         return false;
     }
     if (!document.is_object()) {

@@ -45,7 +45,7 @@ TEST_F(WindowSettingsTest, ADamagedFileIsKeptAsideAndTheDefaultsUsed) {
         const char* why;
     };
     const Case cases[] = {
-        {"{ \"width\": 1920,", "expected a JSON object"},
+        {"{ \"width\": 1920,", "not valid JSON (at byte 17)"},
         {"[1920, 1080]", "expected a JSON object"},
         {R"({ "width": "wide" })", "\"width\": expected a whole number of pixels from 64 to 16384, got \"wide\""},
         {R"({ "height": 10 })", "\"height\": expected a whole number of pixels from 64 to 16384, got 10"},
