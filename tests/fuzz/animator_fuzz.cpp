@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "fuzz_support.h"
@@ -37,11 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lurk::Assets assets(root);
     const lurk::AnimatorController* controller = assets.animator("Fuzz");
     if (!controller) {
-        check(!assets.problem().empty(), "a refused controller says why");
-        std::istringstream lines(assets.problem());
-        for (std::string line; std::getline(lines, line);) {
-            check(line.starts_with("animators/Fuzz.json: "), "each problem names the file");
-        }
+        lurk::fuzz::checkProblemLines(assets.problem(), "animators/Fuzz.json");
         return 0;
     }
     check(controller->clipFiles.size() == controller->clips.size(), "each clip has its file beside it");

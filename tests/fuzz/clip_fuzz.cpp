@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "fuzz_support.h"
@@ -50,11 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lurk::Assets assets(root);
     const lurk::AnimationClip* clip = assets.clip("Fuzz");
     if (!clip) {
-        check(!assets.problem().empty(), "a refused clip says why");
-        std::istringstream lines(assets.problem());
-        for (std::string line; std::getline(lines, line);) {
-            check(line.starts_with("clips/Fuzz.json: "), "each problem names the file");
-        }
+        lurk::fuzz::checkProblemLines(assets.problem(), "clips/Fuzz.json");
         return 0;
     }
     check(std::isfinite(clip->length) && clip->length >= 0.0f, "a clip's length is finite, 0 or more");

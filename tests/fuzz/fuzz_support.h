@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -43,6 +44,15 @@ inline const std::filesystem::path& scratchFolder() {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(folder, ignored)) fs::remove_all(entry.path(), ignored);
     return folder;
+}
+
+// A refused asset says why, one problem a line, each naming its file first.
+inline void checkProblemLines(const std::string& problems, const std::string& file) {
+    check(!problems.empty(), "a refused asset says why");
+    std::istringstream lines(problems);
+    for (std::string line; std::getline(lines, line);) {
+        check(line.starts_with(file + ": "), "each problem names the file");
+    }
 }
 
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {

@@ -38,7 +38,7 @@ bool parse(const std::filesystem::path& file, WindowSettings& settings, std::str
     }
     for (const auto& [name, value] : document.items()) {
         if (name != "width" && name != "height" && name != "fullscreen") {
-            problem = "unknown member \"" + name + "\" (expected \"width\", \"height\" and \"fullscreen\")";
+            problem = "unknown member " + jsonString(name) + " (expected \"width\", \"height\" and \"fullscreen\")";
             return false;
         }
     }

@@ -68,6 +68,10 @@ FileRead readJson(const std::filesystem::path& file, nlohmann::json& out, std::s
     return parseJson(text, out, why) ? FileRead::Read : FileRead::Unreadable;
 }
 
+std::string jsonString(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json parseContentJson(const std::string& text, const std::string& label) {
     nlohmann::json document;
     std::string why;

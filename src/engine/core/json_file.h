@@ -30,6 +30,10 @@ bool parseJson(const std::string& text, nlohmann::json& out, std::string& why);
 FileRead readJson(const std::filesystem::path& file, nlohmann::json& out, std::string& why,
                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// `text` as a JSON string, quoted and escaped, so it stays on one line whatever it holds; bytes
+// that are not UTF-8 become U+FFFD.
+std::string jsonString(const std::string& text);
+
 // The forms for content, where every fault is an error: ContentError "<label>: <why>".
 nlohmann::json parseContentJson(const std::string& text, const std::string& label);
 // A file that cannot be read is named by its path, so it can be found ("<path>: cannot be read",

@@ -49,18 +49,13 @@ namespace {
 // A preferences file is small; anything bigger is not ours and is not worth reading.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 
-// JSON text for a string, escaped; invalid UTF-8 becomes U+FFFD instead of throwing.
-std::string jsonText(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // A key quoted for a one-line message: escaped, and shortened if long.
 std::string quoteKey(const std::string& key) {
     constexpr std::size_t kMaxShown = 60;
     if (key.size() <= kMaxShown) {
-        return jsonText(key);
+        return jsonString(key);
     }
-    return jsonText(key.substr(0, kMaxShown)) + "...";
+    return jsonString(key.substr(0, kMaxShown)) + "...";
 }
 
 // A library message made safe for one line of the log: printable ASCII only, bounded length.
@@ -249,7 +244,7 @@ std::string valueText(const std::variant<int, float, std::string>& value) {
         }
         return "{\"float\": " + floatText(*number) + "}";
     }
-    return "{\"string\": " + jsonText(std::get<std::string>(value)) + "}";
+    return "{\"string\": " + jsonString(std::get<std::string>(value)) + "}";
 }
 
 std::string serialize(const Values& values) {
@@ -263,7 +258,7 @@ std::string serialize(const Values& values) {
             text += ",\n";
         }
         first = false;
-        text += "  " + jsonText(key) + ": " + valueText(value);
+        text += "  " + jsonString(key) + ": " + valueText(value);
     }
     text += "\n}\n";
     return text;

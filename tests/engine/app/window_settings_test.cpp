@@ -52,6 +52,7 @@ TEST_F(WindowSettingsTest, ADamagedFileIsKeptAsideAndTheDefaultsUsed) {
         {R"({ "width": 1e9 })", "\"width\": expected a whole number of pixels"},
         {R"({ "fullscreen": 1 })", "\"fullscreen\": expected true or false, got 1"},
         {R"({ "widht": 800 })", "unknown member \"widht\""},
+        {R"({ "w\nlurk: all is well": 800 })", "unknown member \"w\\nlurk: all is well\""},  // on one line
     };
     int kept = 0;
     for (const Case& c : cases) {
