@@ -7,9 +7,13 @@
 #include <sstream>
 
 #include "app/usage.h"
+#include "engine/ads/ads_settings.h"
+#include "engine/core/content_problems.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_file.h"
 #include "engine/core/scene_file.h"
 #include "engine/navigation/navigation_world.h"
+#include "engine/physics/layer_names.h"
 #include "platform/assets.h"
 #include "platform/content_error.h"
 #include "platform/scenes.h"
@@ -83,7 +87,7 @@ void checkScene(const fs::path& contentDirectory, const fs::path& file, int buil
     registerGameTypes(engine.registry());
     try {
         Scene scene(engine, file.stem().string(), buildIndex);
-        readSceneDocument(scene, readSceneFile(file, label), label);
+        readSceneDocument(scene, readContentJson(file, label), label);
         engine.navigation().world().prepare(scene, label);
         engine.navigation().world().activate(scene);  // so components can ask where the mesh is
         checkComponents(scene, label, findings);
@@ -110,6 +114,31 @@ int checkAssets(const fs::path& contentDirectory, const std::string& folder,
         }
     }
     return static_cast<int>(files.size());
+}
+
+// settings.json, read by the readers the game starts with: the layer names and the adverts'.
+void checkSettings(const fs::path& contentDirectory, Findings& findings) {
+    const std::string label = "settings.json";
+    const fs::path file = contentDirectory / label;
+    nlohmann::json settings;
+    std::string problem;
+    switch (readJson(file, settings, problem)) {
+        case FileRead::Absent: return;
+        case FileRead::Unreadable: findings.problem(label + ": " + problem); return;
+        case FileRead::Read: break;
+    }
+    if (!settings.is_object()) {
+        findings.problem(label + ": expected an object {\"layers\": {...}, \"ads\": {...}}, got " +
+                         describeJson(settings));
+        return;
+    }
+    ContentProblems unknown(label);
+    unknown.onlyKeys(settings, "", {"layers", "ads"});
+    for (const std::string& line : unknown.lines()) findings.warning(line + "; the game ignores it");
+    LayerNames::read(contentDirectory, problem);
+    if (!problem.empty()) findings.problem(problem);
+    readAdsSettings(file, problem);
+    if (!problem.empty()) findings.problem(problem);
 }
 
 std::string counted(size_t count, const std::string& thing) {
@@ -166,6 +195,7 @@ int checkContent(const fs::path& contentDirectory) {
         checkScene(contentDirectory, file, -1, findings);
         ++scenes;
     }
+    if (fs::is_directory(contentDirectory)) checkSettings(contentDirectory, findings);
     const int clips = checkAssets(
         contentDirectory, "clips", [](Assets& a, const std::string& name) { return a.clip(name) != nullptr; }, findings);
     const int sounds = checkAssets(

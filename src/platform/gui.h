@@ -58,6 +58,11 @@ struct GuiStyle {
     GuiStyleState active;  // the pointer is pressed on it
 };
 
+// What is wrong with a font name from content, for `lurk check`: empty for the default font ("")
+// or a name the fonts folder can hold (letters, digits, '_' and '-', as the GUI looks fonts up);
+// else "\"../x\" is not a font name (...)".
+std::string fontNameProblem(const std::string& font);
+
 // One thing drawn in the pass, in drawing order.
 struct GuiCommand {
     enum class Kind { Label, Box, Button };

@@ -59,6 +59,7 @@ public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Material material;
 
+    void checkContent(std::vector<std::string>& problems) const override;
     void onEnable() override;
     void onDisable() override;
 };

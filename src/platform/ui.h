@@ -95,6 +95,7 @@ public:
     vec4 color{1.0f};
     std::string sprite;  // a texture name; empty draws a plain rectangle
 
+    void checkContent(std::vector<std::string>& problems) const override;
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);  // held within 0..1
 

@@ -102,6 +102,9 @@ void TriggerBox2::checkContent(std::vector<std::string>& problems) const {
     if (!playAnimation.empty() && animationTarget && !animationTarget->getComponent<ClipPlayer>()) {
         problems.push_back("TriggerBox2.animationTarget: has no ClipPlayer to play \"" + playAnimation + "\"");
     }
+    if (const std::string problem = fontNameProblem(textFont); !problem.empty()) {
+        problems.push_back("TriggerBox2.textFont: " + problem);
+    }
 }
 
 Sequence TriggerBox2::textCount() {

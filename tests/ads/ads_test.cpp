@@ -217,7 +217,7 @@ TEST_F(AdsSettingsTest, ReadsTheAdsSectionAndRejectsABrokenFileWhole) {
         {R"({"ads": {"appOpenAdUnit": "u", "termsUrl": 7}})", "",
          "settings.json: ads.termsUrl: expected a string, got 7" + fallback},
         {R"({"ads": [1]})", "", "settings.json: ads: expected an object, got [1]" + fallback},
-        {R"({"ads": {"appOpenAdUnit": )", "", "settings.json: expected a JSON object" + fallback},
+        {R"({"ads": {"appOpenAdUnit": )", "", "settings.json: not valid JSON (at byte 27)" + fallback},
         {R"("ads")", "", "settings.json: expected a JSON object" + fallback},
     };
     for (const Case& c : cases) {
@@ -245,7 +245,7 @@ TEST_F(AdsSettingsTest, TheEngineReadsTheShippedSettingsAndLogsABrokenFile) {
 
     write("{ not json");
     TestEngine broken(dir);
-    EXPECT_TRUE(broken.log().contains("settings.json: expected a JSON object; adverts run without settings"));
+    EXPECT_TRUE(broken.log().contains("settings.json: not valid JSON (at byte 4); adverts run without settings"));
     EXPECT_TRUE(broken.engine().ads().settings().appOpenAdUnit.empty());
     broken.step(3);
 }

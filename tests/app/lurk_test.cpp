@@ -174,6 +174,8 @@ TEST_F(LurkTest, ABrokenSceneNamesTheFileTheObjectAndTheField) {
 TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
     const fs::path badScript = scratch / "bad.input";
     std::ofstream(badScript) << "1.0 press Pause\n2.0 jump\n";
+    const fs::path folderScene = scratch / "Folder.json";
+    fs::create_directory(folderScene);
     const std::string content = kFixtureContent.string();
     struct Case {
         std::vector<std::string> args;
@@ -199,6 +201,7 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         {{"run", "Intro", "--content", (scratch / "none").string()}, 1, "no content directory"},
         {{"run", "Intro", "--content", content, "--input", (scratch / "none.input").string()}, 1,
          "cannot read input script"},
+        {{"run", folderScene.string(), "--frames", "1"}, 1, "Folder.json: is a folder, not a file"},
         {{"run", "Intro", "--content", content, "--input", badScript.string()}, 1, "bad.input: line 2: unknown verb"},
     };
     for (const Case& c : cases) {
@@ -226,6 +229,53 @@ TEST_F(LurkTest, CheckListsEveryProblemOfAContentDirectory) {
     EXPECT_NE(check.err.find("3 scenes, 2 clips, 1 sound, 0 animators checked: 2 problems"), std::string::npos)
         << check.err;
     EXPECT_EQ(check.out, "");
+}
+
+TEST_F(LurkTest, CheckReadsTheSettingsAndRefusesFileNamesThatArePaths) {
+    const fs::path content = scratch / "content";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "scenes" / "index.json") << R"({"scenes": ["Names"]})";
+    std::ofstream(content / "scenes" / "Names.json") << R"({"objects": [
+        {"name": "Wall", "components": [{"type": "MeshRenderer",
+            "material": {"texture": "/etc/passwd", "textures": {"Detail": "walls/../../../x"}}}]},
+        {"name": "Fine", "components": [{"type": "MeshRenderer",
+            "material": {"texture": "builtin:noise", "textures": {"Detail": "walls/old brick_2"}}},
+            {"type": "Image", "sprite": "icons/key"}]},
+        {"name": "Icon", "components": [{"type": "Image", "sprite": "C:\\Windows\\x"}]},
+        {"name": "Subtitle", "components": [{"type": "TriggerBox2", "textFont": "../../fonts/x"}]}
+    ]})";
+    const std::string names[] = {
+        R"(scenes/Names.json: Wall: MeshRenderer.material.texture: "/etc/passwd" is not a texture name)",
+        R"(scenes/Names.json: Wall: MeshRenderer.material.textures.Detail: "walls/../../../x" is not a texture name)",
+        R"(scenes/Names.json: Icon: Image.sprite: "C:\\Windows\\x" is not a texture name)",
+        R"(scenes/Names.json: Subtitle: TriggerBox2.textFont: "../../fonts/x" is not a font name)",
+    };
+    struct Case {
+        std::string settings;
+        std::string line;  // expected in the report; empty: no line about the settings
+    };
+    const Case cases[] = {
+        {R"({"layers": {"Enemies": 8}, "ads": {"termsUrl": "https://example.com/terms"}})", ""},
+        {R"({"layers": )", "settings.json: not valid JSON (at byte 12)"},
+        {R"({"layers": {"Enemies": 1e999}})", "settings.json: holds a number too large to read"},
+        {R"({"layers": {"Enemies": 40}})", "settings.json: layers.Enemies: expected a layer number from 0 to 31, got 40"},
+        {R"({"ads": {"termsUrl": 7}})", "settings.json: ads.termsUrl: expected a string, got 7"},
+        {R"(["layers"])", "settings.json: expected an object"},
+        {R"({"layer": {"Enemies": 8}})", "warning: settings.json: layer: unknown key (expected layers or ads)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::ofstream(content / "settings.json") << c.settings;
+        const Outcome check = lurk({"check", content.string()});
+        EXPECT_EQ(check.status, 1);
+        for (const std::string& name : names) EXPECT_NE(check.err.find(name), std::string::npos) << check.err;
+        EXPECT_EQ(check.err.find("Fine"), std::string::npos) << check.err;
+        if (c.line.empty()) {
+            EXPECT_EQ(check.err.find("settings.json"), std::string::npos) << check.err;
+        } else {
+            EXPECT_NE(check.err.find(c.line), std::string::npos) << check.err;
+        }
+    }
 }
 
 TEST_F(LurkTest, CheckPassesTheGameContent) {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/whole_file.h"
+#include "engine/core/json_file.h"
 
 namespace lurk {
 
@@ -24,14 +24,13 @@ void readString(const nlohmann::json& ads, const char* key, std::string& into, s
 AdsSettings readAdsSettings(const std::filesystem::path& file, std::string& problem) {
     problem.clear();
     const std::string label = file.filename().string() + ": ";
-    std::string text;
-    switch (readWholeFile(file, text, problem)) {
+    nlohmann::json doc;
+    switch (readJson(file, doc, problem)) {
         case FileRead::Absent: return {};
         case FileRead::Unreadable: problem = label + problem + "; adverts run without settings"; return {};
         case FileRead::Read: break;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         problem = label + "expected a JSON object; adverts run without settings";
         return {};
     }

@@ -74,7 +74,8 @@ float ClipCurve::evaluate(double time) const {
         return from.value;
     }
     const double u = std::clamp((time - from.time) / (static_cast<double>(after->time) - from.time), 0.0, 1.0);
-    return static_cast<float>(from.value + (after->value - from.value) * u);
+    // In doubles: two finite floats can be further apart than a float reaches.
+    return static_cast<float>(from.value + (static_cast<double>(after->value) - from.value) * u);
 }
 
 }  // namespace lurk

@@ -39,7 +39,8 @@ bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, ContentPr
 }
 
 std::string listedClipFile(const Json& j) {
-    return j.is_string() ? "clips/" + j.get<std::string>().substr(5) + ".json" : std::string();
+    if (!j.is_string() || !j.get_ref<const std::string&>().starts_with("clip:")) return {};
+    return "clips/" + j.get<std::string>().substr(5) + ".json";
 }
 
 namespace {

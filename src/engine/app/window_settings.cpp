@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/atomic_file.h"
-#include "engine/core/whole_file.h"
+#include "engine/core/json_file.h"
 
 namespace lurk {
 
@@ -27,19 +27,18 @@ bool readSize(const nlohmann::json& document, const char* name, int& out, std::s
 }
 
 bool parse(const std::filesystem::path& file, WindowSettings& settings, std::string& problem) {
-    std::string bytes;
-    if (readWholeFile(file, bytes, problem, kMaxFileBytes) != FileRead::Read) {
+    nlohmann::json document;
+    if (readJson(file, document, problem, kMaxFileBytes) != FileRead::Read) {
         if (problem.empty()) problem = "cannot be read";
         return false;
     }
-    const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    if (!document.is_object()) {
         problem = "expected a JSON object such as { \"width\": 1280, \"height\": 720, \"fullscreen\": false }";
         return false;
     }
     for (const auto& [name, value] : document.items()) {
         if (name != "width" && name != "height" && name != "fullscreen") {
-            problem = "unknown member \"" + name + "\" (expected \"width\", \"height\" and \"fullscreen\")";
+            problem = "unknown member " + jsonString(name) + " (expected \"width\", \"height\" and \"fullscreen\")";
             return false;
         }
     }

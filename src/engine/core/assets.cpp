@@ -6,10 +6,8 @@
 #include "engine/audio/sound_recipe.h"
 #include "engine/audio/synthesizer.h"
 #include "engine/core/content_problems.h"
+#include "engine/core/json_file.h"
 #include "engine/core/plain_name.h"
-#include "engine/core/scene_file.h"
-#include "engine/core/whole_file.h"
-#include "platform/content_error.h"
 
 namespace lurk {
 
@@ -26,19 +24,12 @@ bool readAssetFile(const std::filesystem::path& root, const char* folder, const 
         problem = "\"" + name + "\" is not an asset name (letters, digits, '_' and '-')";
         return false;
     }
-    std::string text;
-    switch (readWholeFile(root / folder / (name + ".json"), text, problem)) {
+    switch (readJson(root / folder / (name + ".json"), out, problem)) {
         case FileRead::Absent: problem = "no asset " + label; return false;
         case FileRead::Unreadable: problem = label + ": " + problem; return false;
-        case FileRead::Read: break;  // an empty file is refused below as not JSON
+        case FileRead::Read: return true;
     }
-    try {
-        out = parseSceneText(text, label);  // the scene files' JSON limits hold for assets too
-    } catch (const ContentError& e) {
-        problem = e.what();
-        return false;
-    }
-    return true;
+    return false;
 }
 }  // namespace
 

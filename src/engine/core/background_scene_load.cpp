@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_side.h"
+#include "engine/core/json_file.h"
 #include "engine/core/scene_file.h"
 #include "engine/navigation/navigation_world.h"
 #include "platform/content_error.h"
@@ -16,7 +17,7 @@ BackgroundSceneLoad::BackgroundSceneLoad(Engine& engine, std::shared_ptr<SceneLo
     : engine_(engine), request_(std::move(request)) {
     const std::filesystem::path file = engine_.scenes().fileOf(request_->sceneName());
     label_ = file.filename().string();
-    parsed_ = std::async(std::launch::async, readSceneFile, file, label_);
+    parsed_ = std::async(std::launch::async, readContentJson, file, label_);
     EngineSide::setProgress(*request_, kReading);
 }
 

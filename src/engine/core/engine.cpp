@@ -4,6 +4,7 @@
 #include "engine/animation/animation.h"
 #include "engine/core/background_scene_load.h"
 #include "engine/core/engine_side.h"
+#include "engine/core/json_file.h"
 #include "engine/core/scene_file.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics_world.h"
@@ -60,7 +61,7 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& name) {
     }
     const std::filesystem::path file = scenes_.fileOf(name);
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
-    readSceneDocument(*next, readSceneFile(file, file.filename().string()), file.filename().string());
+    readSceneDocument(*next, readContentJson(file, file.filename().string()), file.filename().string());
     navigation_.world().prepare(*next, file.filename().string());
     return next;
 }
@@ -71,7 +72,7 @@ void Engine::loadSceneFile(const std::filesystem::path& file) {
     const std::string label = file.filename().string();
     const std::string name = file.stem().string();
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
-    readSceneDocument(*next, readSceneFile(file, label), label);
+    readSceneDocument(*next, readContentJson(file, label), label);
     navigation_.world().prepare(*next, label);
     replaceScene(std::move(next));
 }
@@ -79,7 +80,7 @@ void Engine::loadSceneFile(const std::filesystem::path& file) {
 void Engine::loadSceneText(const std::string& text, const std::string& fileLabel) {
     const std::string name = std::filesystem::path(fileLabel).stem().string();
     auto next = std::make_unique<Scene>(*this, name, scenes_.indexOf(name));
-    readSceneDocument(*next, parseSceneText(text, fileLabel), fileLabel);
+    readSceneDocument(*next, parseContentJson(text, fileLabel), fileLabel);
     navigation_.world().prepare(*next, fileLabel);
     replaceScene(std::move(next));
 }

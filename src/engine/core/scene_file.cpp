@@ -7,7 +7,6 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_side.h"
-#include "engine/core/whole_file.h"
 #include "engine/render/render_settings.h"
 #include "platform/content_error.h"
 #include "platform/registry.h"
@@ -294,57 +293,6 @@ private:
 };
 
 }  // namespace
-
-namespace {
-// The deepest nesting of brackets outside strings. Counted before parsing because the library's
-// own depth callback rescans each list after every element, which makes long lists quadratic.
-int bracketDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-}  // namespace
-
-nlohmann::json parseSceneText(const std::string& text, const std::string& file) {
-    // Reading, copying and freeing a JSON value recurse once a level: a document is held to a
-    // depth far beyond any scene's and far within the stack's.
-    constexpr int kMaxDepth = 200;
-    if (bracketDepth(text) > kMaxDepth) {
-        throw ContentError(file + ": nests deeper than " + std::to_string(kMaxDepth) + " levels");
-    }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file + ": not valid JSON (at byte " + std::to_string(e.byte) + ")");
-    } catch (const nlohmann::json::out_of_range&) {
-        // Valid JSON the library cannot hold: a number beyond a double, such as 1e999.
-        throw ContentError(file + ": holds a number too large to read");
-    }
-}
-
-nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label) {
-    std::string text, problem;
-    if (readWholeFile(file, text, problem) != FileRead::Read) {
-        throw ContentError(file.string() + ": " + (problem.empty() ? "cannot be read" : problem));
-    }
-    return parseSceneText(text, label);
-}
 
 void readSceneDocument(Scene& scene, const nlohmann::json& document, const std::string& file) {
     SceneFileReader reader(scene, file);

@@ -1,8 +1,7 @@
 #pragma once
-// Reading scene files: JSON documents of objects, components and templates. See
-// content/README.md for the format.
+// Reading scene files: JSON documents of objects, components and templates, parsed by the JSON
+// reader (engine/core/json_file.h). See content/README.md for the format.
 
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -10,12 +9,6 @@
 #include "platform/scene.h"
 
 namespace lurk {
-
-// Throws ContentError naming the file and the place the text stops being JSON.
-nlohmann::json parseSceneText(const std::string& text, const std::string& file);
-
-// Reads and parses a scene file. Throws ContentError naming the file.
-nlohmann::json readSceneFile(const std::filesystem::path& file, const std::string& label);
 
 // Builds the document's objects and templates into `scene` without bringing them to life (no
 // hooks run; Scene::join does that). Throws ContentError listing every problem, one per line.

@@ -6,14 +6,14 @@
 
 #include "engine/core/engine_side.h"
 #include "engine/core/plain_name.h"
-#include "engine/core/scene_file.h"
+#include "engine/core/json_file.h"
 #include "platform/content_error.h"
 
 namespace lurk {
 
 void Scenes::readIndex(const std::filesystem::path& scenesFolder) {
     const std::filesystem::path file = scenesFolder / "index.json";
-    const nlohmann::json doc = readSceneFile(file, file.string());
+    const nlohmann::json doc = readContentJson(file, file.string());
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         throw ContentError(file.string() + ": expected {\"scenes\": [\"Name\", ...]}");
     }

@@ -42,6 +42,9 @@ FileRead readWholeFile(const std::filesystem::path& file, std::string& bytes, st
     if (::fstat(fd, &info) != 0) {
         problem = "cannot be examined (" + errnoText(errno) + ")";
         outcome = FileRead::Unreadable;
+    } else if (S_ISDIR(info.st_mode)) {
+        problem = "is a folder, not a file";
+        outcome = FileRead::Unreadable;
     } else if (!S_ISREG(info.st_mode)) {
         problem = "is not a regular file";
         outcome = FileRead::Unreadable;

@@ -13,8 +13,9 @@ enum class FileRead { Read, Absent, Unreadable };
 
 // Reads all of `file` into `bytes`. Absent: nothing is at the path (or a folder on the way is a
 // file); `problem` is left empty. Unreadable: `problem` says why, as a phrase that follows the
-// file's name ("is not a regular file", "is larger than 16 MiB", "cannot be read (...)"). Only a
-// regular file is read: a FIFO at the path is refused at once instead of hanging the game.
+// file's name ("is a folder, not a file", "is not a regular file", "is larger than 16 MiB",
+// "cannot be read (...)"). Only a regular file is read: a FIFO at the path is refused at once
+// instead of hanging the game.
 FileRead readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem,
                        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/whole_file.h"
+#include "engine/core/json_file.h"
 
 namespace lurk {
 
@@ -78,8 +78,6 @@ ControlMap makeDefaults() {
     return map;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // Reads one name's list; false (with `why`) leaves the defaults in place.
 bool readList(const nlohmann::json& value, bool axis, std::vector<DeviceInput>& out, std::string& why) {
     if (!value.is_array()) {
@@ -94,14 +92,14 @@ bool readList(const nlohmann::json& value, bool axis, std::vector<DeviceInput>& 
         const std::string text = item.get<std::string>();
         DeviceInput input;
         if (!parseDeviceInput(text, input)) {
-            why = "unknown input " + quoted(text) +
+            why = "unknown input " + jsonString(text) +
                   (axis ? " (an axis takes key pairs such as \"A/D\", \"Pad LeftX\" or \"Mouse X\")"
                         : " (a button takes keys such as \"E\" or \"LeftControl\", \"Mouse Left\" or \"Pad A\")");
             return false;
         }
         if (input.isAxis() != axis) {
-            why = quoted(text) + (axis ? " is a button; an axis takes key pairs such as \"A/D\", sticks or the mouse"
-                                       : " is an axis; a button takes keys, mouse buttons or gamepad buttons");
+            why = jsonString(text) + (axis ? " is a button; an axis takes key pairs such as \"A/D\", sticks or the mouse"
+                                           : " is an axis; a button takes keys, mouse buttons or gamepad buttons");
             return false;
         }
         out.push_back(input);
@@ -159,8 +157,13 @@ const ControlMap& defaultControls() {
 
 ControlMap parseControls(const std::string& text, const std::string& label, std::vector<std::string>& problems) {
     ControlMap map = defaultControls();
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    nlohmann::json document;
+    std::string why;
+    if (!parseJson(text, document, why)) {
+        problems.push_back(label + ": " + why + "; using the default controls");
+        return map;
+    }
+    if (!document.is_object()) {
         problems.push_back(label + ": expected a JSON object of input names, such as { \"Interact\": [\"E\", \"Pad A\"] }; "
                            "using the default controls");
         return map;
@@ -168,13 +171,13 @@ ControlMap parseControls(const std::string& text, const std::string& label, std:
     for (const auto& [name, value] : document.items()) {
         const bool axis = map.axes.contains(name);
         if (!axis && !map.buttons.contains(name)) {
-            problems.push_back(label + ": " + quoted(name) + " is not an input the game reads; ignored");
+            problems.push_back(label + ": " + jsonString(name) + " is not an input the game reads; ignored");
             continue;
         }
         std::vector<DeviceInput> list;
         std::string why;
         if (!readList(value, axis, list, why)) {
-            problems.push_back(label + ": " + quoted(name) + ": " + why + "; keeping its defaults");
+            problems.push_back(label + ": " + jsonString(name) + ": " + why + "; keeping its defaults");
             continue;
         }
         (axis ? map.axes : map.buttons)[name] = std::move(list);

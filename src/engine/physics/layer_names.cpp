@@ -3,9 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_problems.h"
-#include "engine/core/scene_file.h"
-#include "engine/core/whole_file.h"
-#include "platform/content_error.h"
+#include "engine/core/json_file.h"
 #include "platform/physics.h"
 
 namespace lurk {
@@ -16,18 +14,11 @@ LayerNames::LayerNames()
 LayerNames LayerNames::read(const std::filesystem::path& contentRoot, std::string& problem) {
     LayerNames names;
     const std::filesystem::path file = contentRoot / "settings.json";
-    std::string text;
-    switch (readWholeFile(file, text, problem)) {
+    nlohmann::json settings;
+    switch (readJson(file, settings, problem)) {
         case FileRead::Absent: return names;
         case FileRead::Unreadable: problem = file.string() + ": " + problem; return names;
         case FileRead::Read: break;
-    }
-    nlohmann::json settings;
-    try {
-        settings = parseSceneText(text, file.string());
-    } catch (const ContentError& e) {
-        problem = e.what();
-        return names;
     }
     if (!settings.is_object() || !settings.contains("layers")) return names;
     const nlohmann::json& layers = settings["layers"];

@@ -37,7 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/atomic_file.h"
-#include "engine/core/whole_file.h"
+#include "engine/core/json_file.h"
 
 namespace lurk {
 
@@ -49,18 +49,13 @@ namespace {
 // A preferences file is small; anything bigger is not ours and is not worth reading.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 
-// JSON text for a string, escaped; invalid UTF-8 becomes U+FFFD instead of throwing.
-std::string jsonText(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // A key quoted for a one-line message: escaped, and shortened if long.
 std::string quoteKey(const std::string& key) {
     constexpr std::size_t kMaxShown = 60;
     if (key.size() <= kMaxShown) {
-        return jsonText(key);
+        return jsonString(key);
     }
-    return jsonText(key.substr(0, kMaxShown)) + "...";
+    return jsonString(key.substr(0, kMaxShown)) + "...";
 }
 
 // A library message made safe for one line of the log: printable ASCII only, bounded length.
@@ -77,19 +72,6 @@ std::string oneLine(std::string text) {
         }
     }
     return text;
-}
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the tag says nothing to a
-// reader of the log.
-std::string parseErrorText(const json::exception& error) {
-    std::string text = error.what();
-    if (!text.empty() && text.front() == '[') {
-        const std::size_t end = text.find("] ");
-        if (end != std::string::npos) {
-            text.erase(0, end + 2);
-        }
-    }
-    return oneLine(text);
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -166,10 +148,7 @@ bool parsePrefs(const std::string& bytes, Values& values, std::string& problem) 
         return false;
     }
     json document;
-    try {
-        document = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::exception& error) {
-        problem = "is not valid JSON (" + parseErrorText(error) + ")";
+    if (!parseJson(bytes, document, problem)) {
         return false;
     }
     if (!document.is_object()) {
@@ -265,7 +244,7 @@ std::string valueText(const std::variant<int, float, std::string>& value) {
         }
         return "{\"float\": " + floatText(*number) + "}";
     }
-    return "{\"string\": " + jsonText(std::get<std::string>(value)) + "}";
+    return "{\"string\": " + jsonString(std::get<std::string>(value)) + "}";
 }
 
 std::string serialize(const Values& values) {
@@ -279,7 +258,7 @@ std::string serialize(const Values& values) {
             text += ",\n";
         }
         first = false;
-        text += "  " + jsonText(key) + ": " + valueText(value);
+        text += "  " + jsonString(key) + ": " + valueText(value);
     }
     text += "\n}\n";
     return text;

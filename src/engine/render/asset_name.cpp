@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/registry.h"
+
 namespace lurk {
 
 namespace {
@@ -15,6 +17,12 @@ bool isAssetName(const std::string& name) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
                c == '-' || c == '/';
     });
+}
+
+std::string textureNameProblem(const std::string& texture) {
+    if (texture.empty() || texture.starts_with(kBuiltinTexturePrefix) || isAssetName(texture)) return {};
+    return describeJson(texture) + " is not a texture name (" + kAssetNameRule + ", or " + kBuiltinTexturePrefix +
+           "NAME)";
 }
 
 }  // namespace lurk

@@ -47,7 +47,7 @@ GlProgram& GlBlitter::program(const std::string& shader) {
 std::unique_ptr<GlProgram> GlBlitter::loadProgram(const std::string& shader) {
     const std::string place = "image effect shader \"" + shader + "\": ";
     if (!isAssetName(shader)) {
-        log_.write(place + "not a shader name (letters, digits, spaces, _ and -, folders split by /); copying instead");
+        log_.write(place + "not a shader name (" + kAssetNameRule + "); copying instead");
         return nullptr;
     }
     const std::filesystem::path file = shaderFolder_ / (shader + ".frag");

@@ -13,8 +13,6 @@ namespace lurk {
 
 namespace {
 
-constexpr const char* kBuiltin = "builtin:";
-
 GLuint upload(const TextureImage& image) {
     // GL's first row is the bottom one.
     std::vector<uint8_t> flipped(image.rgba.size());
@@ -109,13 +107,13 @@ GLuint GlTextures::get(const std::string& name) {
 
 GLuint GlTextures::load(const std::string& name) {
     TextureImage image;
-    if (name.rfind(kBuiltin, 0) == 0) {
-        if (builtinImage(name.substr(std::strlen(kBuiltin)), image)) return upload(image);
+    if (name.starts_with(kBuiltinTexturePrefix)) {
+        if (builtinImage(name.substr(std::strlen(kBuiltinTexturePrefix)), image)) return upload(image);
         log_.write("texture \"" + name + "\": no such built-in texture (builtin:noise, builtin:checker); drawn white");
         return white_;
     }
     if (!isAssetName(name)) {
-        log_.write("texture \"" + name + "\": not a texture name (letters, digits, spaces, _ and -, folders split by /); drawn white");
+        log_.write("texture \"" + name + "\": not a texture name (" + kAssetNameRule + "); drawn white");
         return white_;
     }
     const std::filesystem::path file = folder_ / (name + ".png");

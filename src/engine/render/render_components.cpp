@@ -1,6 +1,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine_side.h"
+#include "engine/render/asset_name.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
@@ -77,6 +78,16 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
     d.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+}
+
+void MeshRenderer::checkContent(std::vector<std::string>& problems) const {
+    const auto check = [&](const std::string& field, const std::string& texture) {
+        if (const std::string problem = textureNameProblem(texture); !problem.empty()) {
+            problems.push_back("MeshRenderer.material." + field + ": " + problem);
+        }
+    };
+    check("texture", material.texture);
+    for (const auto& [name, texture] : material.textures) check("textures." + name, texture);
 }
 
 void MeshRenderer::onEnable() { EngineSide::add(graphics(), *this); }

@@ -1,6 +1,13 @@
 #include "platform/gui.h"
 
+#include "engine/core/plain_name.h"
+
 namespace lurk {
+
+std::string fontNameProblem(const std::string& font) {
+    if (font.empty() || isPlainName(font)) return {};
+    return describeJson(font) + " is not a font name (letters, digits, _ and -)";
+}
 
 void FieldCodec<FontStyle>::read(const Json& j, FontStyle& out, ContentReader& r) {
     static const std::pair<const char*, FontStyle> kNames[] = {

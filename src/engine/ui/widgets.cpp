@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/render/asset_name.h"
 #include "engine/ui/widget_focus.h"
 #include "platform/app.h"
 #include "platform/scene.h"
@@ -95,6 +96,12 @@ int Text::screenFontSize() const {
 
 void Image::describe(Describe<Image>& d) {
     d.field("color", &Image::color).field("sprite", &Image::sprite).property("fillAmount", &Image::setFillAmount);
+}
+
+void Image::checkContent(std::vector<std::string>& problems) const {
+    if (const std::string problem = textureNameProblem(sprite); !problem.empty()) {
+        problems.push_back("Image.sprite: " + problem);
+    }
 }
 
 void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }

@@ -99,6 +99,16 @@ TEST_F(ClipPlayerTest, CurvesDriveEachKindOfPropertyFromStartToEnd) {
     EXPECT_FLOAT_EQ(at("Mover").localScale().x, 1.0f);
 }
 
+// A line between keys at the ends of the float range: their difference is beyond a float.
+TEST(ClipCurveTest, ALineBetweenExtremeKeysStaysBetweenThem) {
+    ClipCurve curve;
+    curve.keys = {{0.0f, 3e38f}, {1.0f, -3e38f}};
+    const std::pair<double, float> samples[] = {{-1.0, 3e38f}, {0.0, 3e38f}, {0.5, 0.0f}, {1.0, -3e38f}, {2.0, -3e38f}};
+    for (const auto& [time, value] : samples) {
+        EXPECT_FLOAT_EQ(curve.evaluate(time), value) << "at " << time;
+    }
+}
+
 TEST_F(ClipPlayerTest, EulerCurvesCombineIntoOneRotation) {
     player().play("Tilt");  // pitch 90 and yaw 90: applied Z, then X, then Y
     game.step(1);

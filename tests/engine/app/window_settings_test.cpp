@@ -45,13 +45,14 @@ TEST_F(WindowSettingsTest, ADamagedFileIsKeptAsideAndTheDefaultsUsed) {
         const char* why;
     };
     const Case cases[] = {
-        {"{ \"width\": 1920,", "expected a JSON object"},
+        {"{ \"width\": 1920,", "not valid JSON (at byte 17)"},
         {"[1920, 1080]", "expected a JSON object"},
         {R"({ "width": "wide" })", "\"width\": expected a whole number of pixels from 64 to 16384, got \"wide\""},
         {R"({ "height": 10 })", "\"height\": expected a whole number of pixels from 64 to 16384, got 10"},
         {R"({ "width": 1e9 })", "\"width\": expected a whole number of pixels"},
         {R"({ "fullscreen": 1 })", "\"fullscreen\": expected true or false, got 1"},
         {R"({ "widht": 800 })", "unknown member \"widht\""},
+        {R"({ "w\nlurk: all is well": 800 })", "unknown member \"w\\nlurk: all is well\""},  // on one line
     };
     int kept = 0;
     for (const Case& c : cases) {

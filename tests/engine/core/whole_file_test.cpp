@@ -51,7 +51,7 @@ TEST_F(WholeFileTest, TellsAbsentFromUnreadableAndSaysWhy) {
     const Case cases[] = {
         {folder / "missing", FileRead::Absent, ""},
         {folder / "file" / "below", FileRead::Absent, ""},  // a file where a folder would be
-        {folder / "folder", FileRead::Unreadable, "is not a regular file"},
+        {folder / "folder", FileRead::Unreadable, "is a folder, not a file"},
         {folder / "fifo", FileRead::Unreadable, "is not a regular file"},  // refused, not waited on
         {folder / "big", FileRead::Unreadable, "is larger than 64 KiB"},
     };

@@ -62,6 +62,9 @@ TEST(Controls, BadEntriesAreNamedAndTheirNamesKeepTheDefaults) {
         {R"({ "Horizontal": ["A"] })", "\"A\" is a button; an axis takes key pairs"},
         {R"({ "Horizontal": ["A/Nope"] })", "unknown input \"A/Nope\""},
         {R"({ "Jump": ["Space"] })", "\"Jump\" is not an input the game reads; ignored"},
+        // Escaped, so a name cannot write lines of its own into the log.
+        {R"({ "Jump\nlurk: all is well": ["Space"] })", "\"Jump\\nlurk: all is well\" is not an input the game reads"},
+        {R"({ "Use": ["\u0007"] })", "\"Use\": unknown input \"\\u0007\""},
         {R"([ "E" ])", "controls.json: expected a JSON object of input names"},
         {R"({ "Interact": [)", "using the default controls"},
     };
