@@ -29,6 +29,7 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
     std::string scene;
     std::optional<int64_t> frames;
     std::optional<double> seconds;
+    std::optional<double> loopSeconds;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("--")) {
@@ -61,6 +62,11 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
                 throw UsageError("--dt expects a frame time above 0 and at most " +
                                  shortNumber(Time{}.maximumFrameTime()) + " seconds, got " + args[i]);
             }
+        } else if (arg == "--loop") {
+            loopSeconds = parseNumber<double>(arg, value(), "a number of seconds");
+            if (*loopSeconds <= 0.0) throw UsageError("--loop expects a time above 0 seconds, got " + args[i]);
+        } else if (arg == "--memory-report") {
+            options.memoryReport = true;
         } else if (arg == "--input") {
             options.host.inputScript = value();
         } else if (arg == "--data-dir") {
@@ -98,6 +104,13 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
             throw UsageError("--seconds and --dt make more frames than a run can step");
         }
         options.frames = static_cast<int64_t>(count);
+    }
+    if (loopSeconds) {
+        options.loopFrames = static_cast<int64_t>(std::round(*loopSeconds / options.frameTime));
+        if (options.loopFrames < 1) {
+            throw UsageError("--loop expects at least one frame's time (" + shortNumber(options.frameTime) +
+                             " seconds), got " + shortNumber(*loopSeconds));
+        }
     }
     return options;
 }

@@ -37,6 +37,8 @@ std::string usageText() {
          << Time{}.maximumFrameTime() << " (default " << defaults.frameTime
          << ")\n"
             "  --input FILE    scripted input, one change a line: \"2.0 press Pause\"\n"
+            "  --loop S        every S seconds, load the scene again and replay the input from its start\n"
+            "  --memory-report say on stderr the memory in use at minutes 1, 5, 10 and every ten after\n"
             "  --data-dir DIR  where preferences and the save file live\n"
             "                  (default: $XDG_DATA_HOME/lurk, else ~/.local/share/lurk)\n"
             "  --content DIR   the content directory (default: "

@@ -191,6 +191,9 @@ public:
     // Throws std::runtime_error naming the file if it cannot be read, and parse's errors
     // prefixed with the file name.
     static std::unique_ptr<ScriptedInput> fromFile(const std::string& path);
+    // A fresh copy of the script whose times count from `realTime`: set as the source, it
+    // plays the script again from its start, with nothing held.
+    std::unique_ptr<ScriptedInput> replayFrom(double realTime) const;
     void poll(double realTime, InputState& state) override;
 
 private:
@@ -205,6 +208,7 @@ private:
         int finger = 0;
     };
     std::vector<Event> events_;  // in time order
+    double origin_ = 0.0;        // the real time of the script's time 0
     size_t next_ = 0;
     std::set<std::string> releaseButtons_;  // pressed last poll: released now
     std::set<Key> releaseKeys_;

@@ -114,6 +114,9 @@ TEST_F(LurkTest, RunStepsTheFramesAskedForAndPrintsTheLog) {
         {{"--dt", "0.05", "--frames", "60"}, ad},
         {{"--dt", "0.05", "--frames", "61"}, respawned},
         {{"--frames", "400", "--input", pauseScript}, ad},  // paused at 1 s, so the intro never ends
+        // Each loop loads the scene again and replays the script: the pause comes again at 5 s.
+        {{"--seconds", "8", "--loop", "4"}, respawned + respawned},
+        {{"--seconds", "8", "--loop", "4", "--input", pauseScript}, ad + ad},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"run", "Intro", "--content", kFixtureContent.string()};
@@ -124,6 +127,20 @@ TEST_F(LurkTest, RunStepsTheFramesAskedForAndPrintsTheLog) {
         EXPECT_EQ(run.out, c.log);
     }
     EXPECT_TRUE(fs::is_directory(scratch / "data" / "lurk"));  // the default data directory is made
+}
+
+TEST_F(LurkTest, TheMemoryReportComesAtItsMinutes) {
+    const Outcome run = lurk({"run", "Intro", "--content", kFixtureContent.string(), "--dt", "0.25", "--seconds", "330",
+                              "--memory-report"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.err);
+    std::vector<std::string> minutes;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("lurk: memory at ")) continue;
+        minutes.push_back(line.substr(0, line.find(':', 16)));
+        EXPECT_NE(line.find(" MiB "), std::string::npos) << line;
+    }
+    EXPECT_EQ(minutes, (std::vector<std::string>{"lurk: memory at 1 min", "lurk: memory at 5 min"}));
 }
 
 TEST_F(LurkTest, AScriptedRunIsTheSameEveryTime) {
@@ -192,6 +209,9 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         {{"run", "Intro", "--frames", "ten"}, 2, "--frames expects a number of frames, got \"ten\""},
         {{"run", "Intro", "--frames", "1", "--seconds", "1"}, 2, "--frames or --seconds, not both"},
         {{"run", "Intro", "--dt", "0"}, 2, "--dt expects a frame time above 0"},
+        {{"run", "Intro", "--loop", "0"}, 2, "--loop expects a time above 0 seconds, got 0"},
+        {{"run", "Intro", "--loop", "0.001"}, 2, "--loop expects at least one frame's time (0.02 seconds), got 0.001"},
+
         {{"run", "Intro", "--seed"}, 2, "--seed needs a value"},
         {{"run", "Intro", "--record", "x"}, 2, "unknown option --record"},
         {{"check", "a", "b"}, 2, "check takes one content directory"},

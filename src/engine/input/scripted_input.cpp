@@ -206,6 +206,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::fromFile(const std::string& path) 
     }
 }
 
+std::unique_ptr<ScriptedInput> ScriptedInput::replayFrom(double realTime) const {
+    auto replay = std::make_unique<ScriptedInput>();
+    replay->events_ = events_;
+    replay->origin_ = realTime;
+    return replay;
+}
+
 void ScriptedInput::poll(double realTime, InputState& state) {
     // A press lasts one poll. Releasing first lets an event below hold it again.
     for (const std::string& button : releaseButtons_) {
@@ -254,7 +261,7 @@ void ScriptedInput::poll(double realTime, InputState& state) {
 
     // A frame time summed up frame by frame drifts from the decimal times a script is written
     // in, by more as the run goes on; the slack keeps that drift from delaying an event a frame.
-    const double due = realTime + 1e-9 * std::max(1.0, std::abs(realTime));
+    const double due = realTime - origin_ + 1e-9 * std::max(1.0, std::abs(realTime));
     bool pointerWentDown = false;
     for (; next_ < events_.size() && events_[next_].time <= due; ++next_) {
         const Event& event = events_[next_];
