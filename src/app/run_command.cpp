@@ -57,9 +57,10 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
             }
         } else if (arg == "--dt") {
             options.frameTime = parseNumber<double>(arg, value(), "a frame time in seconds");
-            // The engine cuts a longer frame short, so game time would lag the run's clock.
-            if (options.frameTime <= 0.0 || options.frameTime > Time{}.maximumFrameTime()) {
-                throw UsageError("--dt expects a frame time above 0 and at most " +
+            // The engine cuts a longer frame short, so game time would lag the run's clock; a
+            // shorter frame than the least would make a second of play a run of hours.
+            if (options.frameTime < kLeastFrameTime || options.frameTime > Time{}.maximumFrameTime()) {
+                throw UsageError("--dt expects a frame time from " + shortNumber(kLeastFrameTime) + " to " +
                                  shortNumber(Time{}.maximumFrameTime()) + " seconds, got " + args[i]);
             }
         } else if (arg == "--loop") {
@@ -68,11 +69,11 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
         } else if (arg == "--memory-report") {
             options.memoryReport = true;
         } else if (arg == "--input") {
-            options.host.inputScript = value();
+            options.host.inputScript = pathValue(arg, value());
         } else if (arg == "--data-dir") {
-            options.host.dataDirectory = value();
+            options.host.dataDirectory = pathValue(arg, value());
         } else if (arg == "--content") {
-            options.host.contentDirectory = value();
+            options.host.contentDirectory = pathValue(arg, value());
         } else if (arg == "--trace") {
             const std::string channel = value();
             if (channel != "enemy" && channel != "level") {

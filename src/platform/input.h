@@ -186,9 +186,12 @@ private:
 // frame. A finger that is not down ignores move and up.
 class ScriptedInput : public InputSource {
 public:
-    // Throws std::invalid_argument "line N: ..." for a line it cannot read.
+    // Throws std::invalid_argument "line N: ..." for a line it cannot read. Any button or axis
+    // name goes (a test's own inputs).
     static std::unique_ptr<ScriptedInput> parse(const std::string& script);
-    // Throws std::runtime_error naming the file if it cannot be read, and parse's errors
+    // A script for the game: as parse, but a button or axis name must be one of the controls'
+    // (engine/input/controls.h), so a misspelt name is an error rather than an input never read.
+    // Throws std::runtime_error naming the file if it cannot be read, and the script's errors
     // prefixed with the file name.
     static std::unique_ptr<ScriptedInput> fromFile(const std::string& path);
     // A fresh copy of the script whose times count from `realTime`: set as the source, it
@@ -197,6 +200,8 @@ public:
     void poll(double realTime, InputState& state) override;
 
 private:
+    static std::unique_ptr<ScriptedInput> read(const std::string& script, bool controlsNamesOnly);
+
     struct Event {
         double time = 0.0;
         enum class Verb { Hold, Release, Press, Axis, PointerDown, PointerMove, PointerUp, FingerDown, FingerMove, FingerUp } verb{};

@@ -191,6 +191,8 @@ TEST_F(LurkTest, ABrokenSceneNamesTheFileTheObjectAndTheField) {
 TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
     const fs::path badScript = scratch / "bad.input";
     std::ofstream(badScript) << "1.0 press Pause\n2.0 jump\n";
+    const fs::path misspelt = scratch / "misspelt.input";
+    std::ofstream(misspelt) << "0.5 hold Use\n0.5 hold Nope\n";
     const std::string content = kFixtureContent.string();
     struct Case {
         std::vector<std::string> args;
@@ -208,10 +210,14 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         {{"run"}, 2, "run needs a scene"},
         {{"run", "Intro", "--frames", "ten"}, 2, "--frames expects a number of frames, got \"ten\""},
         {{"run", "Intro", "--frames", "1", "--seconds", "1"}, 2, "--frames or --seconds, not both"},
-        {{"run", "Intro", "--dt", "0"}, 2, "--dt expects a frame time above 0"},
+        {{"run", "Intro", "--dt", "0"}, 2, "--dt expects a frame time from 0.001 to 0.333 seconds, got 0"},
+        {{"run", "Intro", "--dt", "1e-9", "--seconds", "1"}, 2, "--dt expects a frame time from 0.001"},
+        {{"run", "Intro", "--dt", "0.5"}, 2, "--dt expects a frame time from 0.001 to 0.333 seconds, got 0.5"},
         {{"run", "Intro", "--loop", "0"}, 2, "--loop expects a time above 0 seconds, got 0"},
         {{"run", "Intro", "--loop", "0.001"}, 2, "--loop expects at least one frame's time (0.02 seconds), got 0.001"},
-
+        {{"run", "Intro", "--data-dir", ""}, 2, "--data-dir expects a file or directory name, got an empty one"},
+        {{"run", "Intro", "--input", ""}, 2, "--input expects a file or directory name, got an empty one"},
+        {{"--data-dir", ""}, 2, "--data-dir expects a file or directory name, got an empty one"},
         {{"run", "Intro", "--seed"}, 2, "--seed needs a value"},
         {{"run", "Intro", "--record", "x"}, 2, "unknown option --record"},
         {{"check", "a", "b"}, 2, "check takes one content directory"},
@@ -220,6 +226,9 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         {{"run", "Intro", "--content", content, "--input", (scratch / "none.input").string()}, 1,
          "cannot read input script"},
         {{"run", "Intro", "--content", content, "--input", badScript.string()}, 1, "bad.input: line 2: unknown verb"},
+        {{"run", "Intro", "--content", content, "--input", misspelt.string()}, 1,
+         "misspelt.input: line 2: unknown button 'Nope' (the controls' buttons are Crouch, Drop, Fire, Help, "
+         "Interact, Pause, Unhide, Use; keys are key:<key>, pad buttons pad:<button>)"},
     };
     for (const Case& c : cases) {
         const Outcome run = lurk(c.args);
