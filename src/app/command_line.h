@@ -28,6 +28,10 @@ Number parseNumber(const std::string& option, const std::string& word, const cha
     return value;
 }
 
+// A file or directory named on the command line. An empty name would read as "not given" and
+// quietly mean the default (the home data directory for --data-dir), so it is refused.
+const std::string& pathValue(const std::string& option, const std::string& word);
+
 // True when the content directory is there; otherwise a line on stderr says where to run from.
 bool contentDirectoryExists(const std::filesystem::path& directory);
 

@@ -41,9 +41,9 @@ DesktopOptions parsePlayArguments(const std::vector<std::string>& args) {
             throw UsageError("--screenshot " + options.screenshots.back().file.string() + " needs --after SECONDS next");
         }
         if (arg == "--data-dir") {
-            options.host.dataDirectory = value();
+            options.host.dataDirectory = pathValue(arg, value());
         } else if (arg == "--content") {
-            options.host.contentDirectory = value();
+            options.host.contentDirectory = pathValue(arg, value());
         } else if (arg == "--scene") {
             options.host.scene = value();
         } else if (arg == "--width") {
@@ -55,7 +55,7 @@ DesktopOptions parsePlayArguments(const std::vector<std::string>& args) {
         } else if (arg == "--windowed") {
             options.fullscreen = false;
         } else if (arg == "--screenshot") {
-            options.screenshots.push_back({value(), 0.0});
+            options.screenshots.push_back({pathValue(arg, value()), 0.0});
             awaitingAfter = true;
         } else if (arg == "--after") {
             if (!awaitingAfter) throw UsageError("--after follows a --screenshot FILE");
@@ -64,7 +64,7 @@ DesktopOptions parsePlayArguments(const std::vector<std::string>& args) {
         } else if (arg == "--quit-after") {
             options.quitAfter = seconds(arg, value());
         } else if (arg == "--input") {
-            options.host.inputScript = value();
+            options.host.inputScript = pathValue(arg, value());
         } else if (arg == "--stats") {
             options.stats = true;
         } else {

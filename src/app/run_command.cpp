@@ -29,6 +29,7 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
     std::string scene;
     std::optional<int64_t> frames;
     std::optional<double> seconds;
+    std::optional<double> loopSeconds;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("--")) {
@@ -56,17 +57,23 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
             }
         } else if (arg == "--dt") {
             options.frameTime = parseNumber<double>(arg, value(), "a frame time in seconds");
-            // The engine cuts a longer frame short, so game time would lag the run's clock.
-            if (options.frameTime <= 0.0 || options.frameTime > Time{}.maximumFrameTime()) {
-                throw UsageError("--dt expects a frame time above 0 and at most " +
+            // The engine cuts a longer frame short, so game time would lag the run's clock; a
+            // shorter frame than the least would make a second of play a run of hours.
+            if (options.frameTime < kLeastFrameTime || options.frameTime > Time{}.maximumFrameTime()) {
+                throw UsageError("--dt expects a frame time from " + shortNumber(kLeastFrameTime) + " to " +
                                  shortNumber(Time{}.maximumFrameTime()) + " seconds, got " + args[i]);
             }
+        } else if (arg == "--loop") {
+            loopSeconds = parseNumber<double>(arg, value(), "a number of seconds");
+            if (*loopSeconds <= 0.0) throw UsageError("--loop expects a time above 0 seconds, got " + args[i]);
+        } else if (arg == "--memory-report") {
+            options.memoryReport = true;
         } else if (arg == "--input") {
-            options.host.inputScript = value();
+            options.host.inputScript = pathValue(arg, value());
         } else if (arg == "--data-dir") {
-            options.host.dataDirectory = value();
+            options.host.dataDirectory = pathValue(arg, value());
         } else if (arg == "--content") {
-            options.host.contentDirectory = value();
+            options.host.contentDirectory = pathValue(arg, value());
         } else if (arg == "--trace") {
             const std::string channel = value();
             if (channel != "enemy" && channel != "level") {
@@ -98,6 +105,13 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
             throw UsageError("--seconds and --dt make more frames than a run can step");
         }
         options.frames = static_cast<int64_t>(count);
+    }
+    if (loopSeconds) {
+        options.loopFrames = static_cast<int64_t>(std::round(*loopSeconds / options.frameTime));
+        if (options.loopFrames < 1) {
+            throw UsageError("--loop expects at least one frame's time (" + shortNumber(options.frameTime) +
+                             " seconds), got " + shortNumber(*loopSeconds));
+        }
     }
     return options;
 }

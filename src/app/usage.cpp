@@ -33,10 +33,13 @@ std::string usageText() {
             "  --seconds S     run S seconds' worth of frames (default "
          << kDefaultRunSeconds
          << ")\n"
-            "  --dt D          the fixed frame time in seconds, above 0 and at most "
-         << Time{}.maximumFrameTime() << " (default " << defaults.frameTime
+            "  --dt D          the fixed frame time in seconds, from "
+         << kLeastFrameTime << " to " << Time{}.maximumFrameTime() << " (default " << defaults.frameTime
          << ")\n"
-            "  --input FILE    scripted input, one change a line: \"2.0 press Pause\"\n"
+            "  --input FILE    scripted input, one change a line: \"2.0 press Pause\"; the names are the\n"
+            "                  controls' (Interact, Horizontal...), key:NAME and pad:NAME\n"
+            "  --loop S        every S seconds, load the scene again and replay the input from its start\n"
+            "  --memory-report say on stderr the memory in use at minutes 1, 5, 10 and every ten after\n"
             "  --data-dir DIR  where preferences and the save file live\n"
             "                  (default: $XDG_DATA_HOME/lurk, else ~/.local/share/lurk)\n"
             "  --content DIR   the content directory (default: "

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/recent_history.h"
 #include "platform/registry.h"
 
 namespace lurk {
@@ -120,11 +122,16 @@ public:
     // A one-shot at a world position, heard from there (no source needed).
     void playClipAtPoint(const SoundClip* clip, const vec3& position, float volume = 1.0f);
 
-    const std::vector<PlayedSound>& played() const { return played_; }
+    // The records of the latest sounds started, oldest first: at least the last kKeptSounds
+    // (a run of hours keeps no more than one of minutes).
+    static constexpr size_t kKeptSounds = 1024;
+    const std::vector<PlayedSound>& played() const { return played_.entries(); }
     void clearPlayed() { played_.clear(); }
-    // Every sound recorded since the start, cleared or not: a backend hears the records that
-    // came after the count it last saw.
-    uint64_t recordCount() const { return recordCount_; }
+    // Every sound recorded since the start, cleared or not.
+    uint64_t recordCount() const { return played_.total(); }
+    // The kept records that came after the first `count`: a backend hears the records since the
+    // count it last saw.
+    std::span<const PlayedSound> playedSince(uint64_t count) const { return played_.since(count); }
 
 private:
     // Engine side, through EngineSide (engine/core/engine_side.h).
@@ -142,8 +149,7 @@ private:
     float masterVolume_ = 1.0f;
     bool paused_ = false;
     std::vector<AudioSource*> sources_;
-    std::vector<PlayedSound> played_;
-    uint64_t recordCount_ = 0;
+    RecentHistory<PlayedSound> played_{kKeptSounds};
     std::function<void(const AudioSource&)> sourceRemoved_;
 };
 

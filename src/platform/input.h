@@ -186,14 +186,22 @@ private:
 // frame. A finger that is not down ignores move and up.
 class ScriptedInput : public InputSource {
 public:
-    // Throws std::invalid_argument "line N: ..." for a line it cannot read.
+    // Throws std::invalid_argument "line N: ..." for a line it cannot read. Any button or axis
+    // name goes (a test's own inputs).
     static std::unique_ptr<ScriptedInput> parse(const std::string& script);
-    // Throws std::runtime_error naming the file if it cannot be read, and parse's errors
+    // A script for the game: as parse, but a button or axis name must be one of the controls'
+    // (engine/input/controls.h), so a misspelt name is an error rather than an input never read.
+    // Throws std::runtime_error naming the file if it cannot be read, and the script's errors
     // prefixed with the file name.
     static std::unique_ptr<ScriptedInput> fromFile(const std::string& path);
+    // A fresh copy of the script whose times count from `realTime`: set as the source, it
+    // plays the script again from its start, with nothing held.
+    std::unique_ptr<ScriptedInput> replayFrom(double realTime) const;
     void poll(double realTime, InputState& state) override;
 
 private:
+    static std::unique_ptr<ScriptedInput> read(const std::string& script, bool controlsNamesOnly);
+
     struct Event {
         double time = 0.0;
         enum class Verb { Hold, Release, Press, Axis, PointerDown, PointerMove, PointerUp, FingerDown, FingerMove, FingerUp } verb{};
@@ -205,6 +213,7 @@ private:
         int finger = 0;
     };
     std::vector<Event> events_;  // in time order
+    double origin_ = 0.0;        // the real time of the script's time 0
     size_t next_ = 0;
     std::set<std::string> releaseButtons_;  // pressed last poll: released now
     std::set<Key> releaseKeys_;

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/recent_history.h"
+
 namespace lurk {
 
 class Log {
 public:
     void write(const std::string& line);
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The latest lines, oldest first: at least the last kKeptLines (the sink sees every one).
+    static constexpr size_t kKeptLines = 1024;
+    const std::vector<std::string>& lines() const { return lines_.entries(); }
     bool contains(const std::string& line) const;
     void clear() { lines_.clear(); }
     // Named traces ("enemy") that components write to only when asked for (lurk run --trace).
@@ -29,7 +33,7 @@ public:
     void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
 private:
-    std::vector<std::string> lines_;
+    RecentHistory<std::string> lines_{kKeptLines};
     std::function<void(const std::string&)> sink_;
     std::vector<std::string> traces_;
 };

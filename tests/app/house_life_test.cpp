@@ -11,11 +11,12 @@
 namespace lurk {
 namespace {
 
-// Footsteps heard from the object at `source` since the record at `from`; `from` moves on.
-int footstepsFrom(TestEngine& game, const std::string& source, size_t& from) {
-    const std::vector<PlayedSound>& played = game.engine().audio().played();
+// Footsteps heard from the object at `source` since the record count `from`; `from` moves on.
+int footstepsFrom(TestEngine& game, const std::string& source, uint64_t& from) {
+    const Audio& audio = game.engine().audio();
     int steps = 0;
-    for (; from < played.size(); ++from) steps += played[from].clip == "Footstep" && played[from].source == source;
+    for (const PlayedSound& sound : audio.playedSince(from)) steps += sound.clip == "Footstep" && sound.source == source;
+    from = audio.recordCount();
     return steps;
 }
 
@@ -31,7 +32,7 @@ TEST(HouseLifeTest, TheEnemyIsSilentWhileItStandsAndStepsWhileItMoves) {
 
     double stoodFor = 0.0, movedFor = 0.0, idleFor = 0.0, gaitFor = 0.0;
     int stepsStanding = 0, stepsMoving = 0;
-    size_t heard = 0;
+    uint64_t heard = 0;
     while (game.engine().time().preciseRealTime() < 45.0) {
         game.step(1);
         const int steps = footstepsFrom(game, "Enemy", heard);
@@ -67,7 +68,7 @@ TEST(HouseLifeTest, ThePlayersViewBobsAndStepsWhileHeWalks) {
     const Transform& view = game.object("Player/Camera/View").transform();
 
     game.runFor(3.6);  // the intro is over, the player walks up the hall
-    size_t heard = 0;
+    uint64_t heard = 0;
     footstepsFrom(game, "Player", heard);
     float lowest = 0.0f;
     for (int frame = 0; frame < 75; ++frame) {

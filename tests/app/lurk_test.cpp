@@ -114,6 +114,9 @@ TEST_F(LurkTest, RunStepsTheFramesAskedForAndPrintsTheLog) {
         {{"--dt", "0.05", "--frames", "60"}, ad},
         {{"--dt", "0.05", "--frames", "61"}, respawned},
         {{"--frames", "400", "--input", pauseScript}, ad},  // paused at 1 s, so the intro never ends
+        // Each loop loads the scene again and replays the script: the pause comes again at 5 s.
+        {{"--seconds", "8", "--loop", "4"}, respawned + respawned},
+        {{"--seconds", "8", "--loop", "4", "--input", pauseScript}, ad + ad},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"run", "Intro", "--content", kFixtureContent.string()};
@@ -124,6 +127,20 @@ TEST_F(LurkTest, RunStepsTheFramesAskedForAndPrintsTheLog) {
         EXPECT_EQ(run.out, c.log);
     }
     EXPECT_TRUE(fs::is_directory(scratch / "data" / "lurk"));  // the default data directory is made
+}
+
+TEST_F(LurkTest, TheMemoryReportComesAtItsMinutes) {
+    const Outcome run = lurk({"run", "Intro", "--content", kFixtureContent.string(), "--dt", "0.25", "--seconds", "330",
+                              "--memory-report"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.err);
+    std::vector<std::string> minutes;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("lurk: memory at ")) continue;
+        minutes.push_back(line.substr(0, line.find(':', 16)));
+        EXPECT_NE(line.find(" MiB "), std::string::npos) << line;
+    }
+    EXPECT_EQ(minutes, (std::vector<std::string>{"lurk: memory at 1 min", "lurk: memory at 5 min"}));
 }
 
 TEST_F(LurkTest, AScriptedRunIsTheSameEveryTime) {
@@ -176,6 +193,8 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
     std::ofstream(badScript) << "1.0 press Pause\n2.0 jump\n";
     const fs::path folderScene = scratch / "Folder.json";
     fs::create_directory(folderScene);
+    const fs::path misspelt = scratch / "misspelt.input";
+    std::ofstream(misspelt) << "0.5 hold Use\n0.5 hold Nope\n";
     const std::string content = kFixtureContent.string();
     struct Case {
         std::vector<std::string> args;
@@ -193,7 +212,14 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         {{"run"}, 2, "run needs a scene"},
         {{"run", "Intro", "--frames", "ten"}, 2, "--frames expects a number of frames, got \"ten\""},
         {{"run", "Intro", "--frames", "1", "--seconds", "1"}, 2, "--frames or --seconds, not both"},
-        {{"run", "Intro", "--dt", "0"}, 2, "--dt expects a frame time above 0"},
+        {{"run", "Intro", "--dt", "0"}, 2, "--dt expects a frame time from 0.001 to 0.333 seconds, got 0"},
+        {{"run", "Intro", "--dt", "1e-9", "--seconds", "1"}, 2, "--dt expects a frame time from 0.001"},
+        {{"run", "Intro", "--dt", "0.5"}, 2, "--dt expects a frame time from 0.001 to 0.333 seconds, got 0.5"},
+        {{"run", "Intro", "--loop", "0"}, 2, "--loop expects a time above 0 seconds, got 0"},
+        {{"run", "Intro", "--loop", "0.001"}, 2, "--loop expects at least one frame's time (0.02 seconds), got 0.001"},
+        {{"run", "Intro", "--data-dir", ""}, 2, "--data-dir expects a file or directory name, got an empty one"},
+        {{"run", "Intro", "--input", ""}, 2, "--input expects a file or directory name, got an empty one"},
+        {{"--data-dir", ""}, 2, "--data-dir expects a file or directory name, got an empty one"},
         {{"run", "Intro", "--seed"}, 2, "--seed needs a value"},
         {{"run", "Intro", "--record", "x"}, 2, "unknown option --record"},
         {{"check", "a", "b"}, 2, "check takes one content directory"},
@@ -203,6 +229,9 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
          "cannot read input script"},
         {{"run", folderScene.string(), "--frames", "1"}, 1, "Folder.json: is a folder, not a file"},
         {{"run", "Intro", "--content", content, "--input", badScript.string()}, 1, "bad.input: line 2: unknown verb"},
+        {{"run", "Intro", "--content", content, "--input", misspelt.string()}, 1,
+         "misspelt.input: line 2: unknown button 'Nope' (the controls' buttons are Crouch, Drop, Fire, Help, "
+         "Interact, Pause, Unhide, Use; keys are key:<key>, pad buttons pad:<button>)"},
     };
     for (const Case& c : cases) {
         const Outcome run = lurk(c.args);

@@ -16,6 +16,11 @@ struct HeadlessOptions {
     double frameTime = 0.02;
     uint32_t seed = EngineOptions{}.seed;
     std::vector<std::string> traces;  // log channels to print too ("enemy", "level")
+    // Every this many frames the first scene is loaded again and the input script replayed
+    // from its start, as if the run began anew; 0 never.
+    int64_t loopFrames = 0;
+    // Say on stderr how much memory is in use at run-time minutes 1, 5, 10 and every ten after.
+    bool memoryReport = false;
 };
 
 // Steps the frames (fewer if the game quits) and says on stderr how many it ran. False, with

@@ -27,13 +27,15 @@ EngineOptions hostEngineOptions(const HostOptions& options) {
     return engineOptions;
 }
 
-void startHostedEngine(Engine& engine, const HostOptions& options) {
+const ScriptedInput* startHostedEngine(Engine& engine, const HostOptions& options) {
     if (options.registerTypes) options.registerTypes(engine.registry());
     for (const std::string& line : engine.log().lines()) printLogLine(line);
     engine.log().setSink(printLogLine);
-    if (!options.inputScript.empty()) {
-        engine.input().setSource(ScriptedInput::fromFile(options.inputScript.string()));
-    }
+    if (options.inputScript.empty()) return nullptr;
+    std::unique_ptr<ScriptedInput> script = ScriptedInput::fromFile(options.inputScript.string());
+    const ScriptedInput* installed = script.get();
+    engine.input().setSource(std::move(script));
+    return installed;
 }
 
 void loadFirstScene(Engine& engine, const HostOptions& options) {

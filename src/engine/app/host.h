@@ -30,7 +30,8 @@ EngineOptions hostEngineOptions(const HostOptions& options);
 // Registers the game's types, prints the debug log on standard output (the lines written as the
 // engine started, such as a preferences file set aside, first; then each as it is written) and
 // hands the engine the input script, if one is named. Throws when the script cannot be read.
-void startHostedEngine(Engine& engine, const HostOptions& options);
+// Returns the script (the engine's input owns it), or null.
+const ScriptedInput* startHostedEngine(Engine& engine, const HostOptions& options);
 
 // Throws ContentError for a scene that cannot be read, and std::runtime_error when no scene is
 // named and the scene list names none.

@@ -107,10 +107,7 @@ void Audio::playClipAtPoint(const SoundClip* clip, const vec3& position, float v
     record(std::move(sound));
 }
 
-void Audio::record(PlayedSound sound) {
-    played_.push_back(std::move(sound));
-    ++recordCount_;
-}
+void Audio::record(PlayedSound sound) { played_.push(std::move(sound)); }
 
 void Audio::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 

@@ -263,11 +263,9 @@ void OpenAlAudio::followPause(ALuint source, ALint state, bool& startWhenResumed
 // freed when it ends.
 void OpenAlAudio::hearNewRecords() {
     const Audio& audio = engine_.audio();
-    const auto& played = audio.played();
-    const uint64_t fresh = std::min<uint64_t>(audio.recordCount() - recordsHeard_, played.size());
+    const std::span<const PlayedSound> fresh = audio.playedSince(recordsHeard_);
     recordsHeard_ = audio.recordCount();
-    for (size_t i = played.size() - fresh; i < played.size(); ++i) {
-        const PlayedSound& record = played[i];
+    for (const PlayedSound& record : fresh) {
         if (!record.oneShot) continue;  // a source's own play is heard through its voice
         const ALuint buffer = bufferOf(record.sound);
         if (!buffer) continue;

@@ -9,14 +9,14 @@
 namespace lurk {
 
 void Log::write(const std::string& line) {
-    lines_.push_back(line);
+    lines_.push(line);
     if (sink_) {
         sink_(line);
     }
 }
 
 bool Log::contains(const std::string& line) const {
-    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    return std::ranges::find(lines(), line) != lines().end();
 }
 
 void Log::trace(const std::string& channel, double seconds, const std::string& what) {

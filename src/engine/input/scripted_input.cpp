@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/whole_file.h"
+#include "engine/input/controls.h"
 #include "platform/input.h"
 
 namespace lurk {
@@ -60,9 +61,19 @@ std::string quoted(std::string_view word) {
     return "'" + std::string(word) + "'";
 }
 
+// "Crouch, Drop, Fire": the names of one table of the controls.
+std::string namesOf(const std::map<std::string, std::vector<DeviceInput>>& table) {
+    std::string names;
+    for (const auto& entry : table) names += (names.empty() ? "" : ", ") + entry.first;
+    return names;
+}
+
 }  // namespace
 
-std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
+std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) { return read(script, false); }
+
+std::unique_ptr<ScriptedInput> ScriptedInput::read(const std::string& script, bool controlsNamesOnly) {
+    const ControlMap& controls = defaultControls();
     auto input = std::make_unique<ScriptedInput>();
     std::string_view rest = script;
     size_t lineNumber = 0;
@@ -115,6 +126,10 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
                 }
                 event.padButton = button;
             } else {
+                if (controlsNamesOnly && !controls.buttons.contains(std::string(name))) {
+                    fail("unknown button " + quoted(name) + " (the controls' buttons are " +
+                         namesOf(controls.buttons) + "; keys are key:<key>, pad buttons pad:<button>)");
+                }
                 event.button = name;
             }
         } else if (verb == "axis") {
@@ -133,6 +148,9 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& script) {
             event.button = words[2];
             for (size_t word = 3; word + 1 < words.size(); ++word) {
                 event.button.append(" ").append(words[word]);
+            }
+            if (controlsNamesOnly && !controls.axes.contains(event.button)) {
+                fail("unknown axis " + quoted(std::string_view(event.button)) + " (the controls' axes are " + namesOf(controls.axes) + ")");
             }
         } else if (verb == "pointer") {
             const std::string_view action = words.size() > 2 ? words[2] : std::string_view{};
@@ -200,10 +218,17 @@ std::unique_ptr<ScriptedInput> ScriptedInput::fromFile(const std::string& path) 
         throw std::runtime_error("cannot read input script '" + path + "'" + why);
     }
     try {
-        return parse(text);
+        return read(text, true);
     } catch (const std::invalid_argument& error) {
         throw std::invalid_argument(path + ": " + error.what());
     }
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::replayFrom(double realTime) const {
+    auto replay = std::make_unique<ScriptedInput>();
+    replay->events_ = events_;
+    replay->origin_ = realTime;
+    return replay;
 }
 
 void ScriptedInput::poll(double realTime, InputState& state) {
@@ -254,7 +279,7 @@ void ScriptedInput::poll(double realTime, InputState& state) {
 
     // A frame time summed up frame by frame drifts from the decimal times a script is written
     // in, by more as the run goes on; the slack keeps that drift from delaying an event a frame.
-    const double due = realTime + 1e-9 * std::max(1.0, std::abs(realTime));
+    const double due = realTime - origin_ + 1e-9 * std::max(1.0, std::abs(realTime));
     bool pointerWentDown = false;
     for (; next_ < events_.size() && events_[next_].time <= due; ++next_) {
         const Event& event = events_[next_];

@@ -335,5 +335,33 @@ TEST(ScriptedInputTest, FromFileReadsAScriptAndNamesTheFileInErrors) {
     std::filesystem::remove_all(folder);
 }
 
+// A game's script names only what the controls know: a name no one reads would hold nothing.
+TEST(ScriptedInputTest, FromFileTakesOnlyTheNamesOfTheControls) {
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "lurk_names_test.input";
+    const struct {
+        std::string script;
+        std::string error;  // empty: it loads
+    } cases[] = {
+        {"0.5 hold Interact\n0.5 axis Mouse X 0.3\n0.6 press key:Escape\n0.7 press pad:A\n", ""},
+        {"0.5 hold Use\n0.5 hold Nope\n", "line 2: unknown button 'Nope' (the controls' buttons are Crouch, Drop"},
+        {"0.5 press Horizontal\n", "line 1: unknown button 'Horizontal'"},
+        {"0.5 axis Mouse Z 1\n", "line 1: unknown axis 'Mouse Z' (the controls' axes are Horizontal, Mouse Scroll Wheel, "
+                                  "Mouse X, Mouse Y, Vertical)"},
+        {"0.5 axis Interact 1\n", "line 1: unknown axis 'Interact'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(file) << c.script;
+        if (c.error.empty()) {
+            EXPECT_NE(ScriptedInput::fromFile(file.string()), nullptr);
+            continue;
+        }
+        const std::string message = errorOf<std::invalid_argument>([&] { ScriptedInput::fromFile(file.string()); });
+        EXPECT_EQ(message.rfind(file.string() + ": " + c.error, 0), 0u) << message;
+    }
+    EXPECT_NE(ScriptedInput::parse("0.5 hold Nope\n"), nullptr);  // a test's own names go
+    std::filesystem::remove_all(file);
+}
+
 }  // namespace
 }  // namespace lurk
