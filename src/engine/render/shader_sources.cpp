@@ -2,20 +2,27 @@
 
 namespace lurk {
 
-const char* const kMeshVertexShader = R"(#version 330 core
+// A skinned mesh's joint matrices place it in the world; uModel is then the identity.
+const char* const kMeshVertexShader = "#version 330 core\n" LURK_SKINNING_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aTangent;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform float uHandedness;  // -1 where the placement mirrors the mesh, turning its tangent space over
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vTangent;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 skin = skinMatrix();
+    vec4 world = uModel * (skin * vec4(aPosition, 1.0));
+    mat3 turn = mat3(skin);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * (turn * aNormal);
+    vTangent = vec4(mat3(uModel) * (turn * aTangent.xyz), aTangent.w * uHandedness);
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
@@ -28,9 +35,12 @@ const char* const kMeshFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTangent;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2D uNormalMap;
+uniform bool uHasNormalMap;
 uniform vec3 uEmission;
 uniform bool uLit;
 uniform vec3 uAmbient;
@@ -64,11 +74,25 @@ vec3 lightAt(int i, vec3 normal) {
     return uLightColor[i].rgb * (strength * max(dot(normal, toLight), 0.0));
 }
 
+// The normal the surface shows here: the mesh's, bent by the normal map (tangent-space, +Y along
+// the texture's v), and turned to the viewer on the back of a double-sided surface.
+vec3 surfaceNormal() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    if (!uHasNormalMap) return n;
+    vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
+    if (dot(t, t) < 1e-12) return n;
+    t = normalize(t);
+    vec3 b = cross(n, t) * vTangent.w;
+    vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    return normalize(t * m.x + b * m.y + n * m.z);
+}
+
 void main() {
     vec4 albedo = uColor * texture(uTexture, vUv);
     vec3 color = albedo.rgb;
     if (uLit) {
-        vec3 normal = normalize(vNormal);
+        vec3 normal = surfaceNormal();
         vec3 light = uAmbient;
         for (int i = 0; i < uLightCount; ++i) light += lightAt(i, normal);
         color *= light;
