@@ -161,7 +161,7 @@ TEST_F(BrokenModel, IsRefusedNamingTheFileAndTheFault) {
     struct Case {
         const char* what;
         std::function<std::string(GlbEdit&)> damage;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"a texture whose image is missing",
@@ -213,8 +213,8 @@ TEST_F(BrokenModel, IsRefusedNamingTheFileAndTheFault) {
          [](GlbEdit& g) { return g.pack(std::string(300, '[') + std::string(300, ']')); },
          "its JSON chunk: nests deeper than 200 levels"},
         {"a file cut short",
-         [&whole](GlbEdit&) { return whole.substr(0, whole.size() / 2); },
-         "says it is 9288 bytes long but is 4644 (cut short, or something after it)"},
+         [&whole](GlbEdit&) { return whole.substr(0, 100); },
+         "says it is " + std::to_string(whole.size()) + " bytes long but is 100 (cut short, or something after it)"},
         {"not a .glb at all",
          [](GlbEdit&) { return std::string("{\"asset\": {\"version\": \"2.0\"}}"); },
          "is not a binary glTF (.glb) file"},
@@ -223,7 +223,7 @@ TEST_F(BrokenModel, IsRefusedNamingTheFileAndTheFault) {
         SCOPED_TRACE(c.what);
         GlbEdit damaged = rig;
         const std::string message = refusalOf(c.damage(damaged));
-        EXPECT_NE(message.find("Fixture.json: Thing: Model.model: models/Broken.glb: " + std::string(c.message)),
+        EXPECT_NE(message.find("Fixture.json: Thing: Model.model: models/Broken.glb: " + c.message),
                   std::string::npos)
             << message;
     }

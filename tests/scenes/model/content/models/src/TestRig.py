@@ -9,6 +9,8 @@
 #   side: 4 x 10 + 2 x 4 = 48 vertices, 36 triangles. Skinned to Root (below 1 m), Tip (above)
 #   and half to each at 1 m.
 # - Plate: a 1 m quad, 1.5 m along Blender's +X (the engine's -X), colour 0.5, 0.25, 0.125 linear.
+# - Images: Bumps (4 x 4, a normal map whose normals all lean towards +u and +v) and Checker
+#   (8 x 8, red and white texels); the column's material takes the checker as its colour.
 # - Animations: Bend (linear, 1 s: Tip turns 90 degrees about its X), Hold (step, 0.5 s: Root
 #   moves up 0.25 m and doubles in size at 0.25 s), Ease (cubic spline, 2 s: the turn of Bend),
 #   Late (linear, keyed from frame 12 to 36: a clip of 1 s once it starts at its first key).
@@ -31,14 +33,14 @@ def output_path():
 
 
 def image(name, width, height, texel, non_color=False):
-    img = bpy.data.images.new(name, width, height, alpha=False)
+    img = bpy.data.images.new(name, width, height, alpha=False, is_data=non_color)
+    if non_color:
+        img.colorspace_settings.name = "Non-Color"
     pixels = []
     for y in range(height):
         for x in range(width):
             pixels.extend(texel(x, y))
     img.pixels = pixels
-    if non_color:
-        img.colorspace_settings.name = "Non-Color"
     img.pack()
     return img
 
@@ -52,7 +54,8 @@ def skin_material():
     checker.image = image("Checker", 8, 8, lambda x, y: (1, 0, 0, 1) if (x + y) % 2 else (1, 1, 1, 1))
     links.new(checker.outputs["Color"], bsdf.inputs["Base Color"])
     bumps = nodes.new("ShaderNodeTexImage")
-    bumps.image = image("Bumps", 4, 4, lambda x, y: (0.5, 0.5, 1, 1), non_color=True)
+    # Every normal leans the same way, towards the texture's +u and +v: (0.42, 0.42, 0.8).
+    bumps.image = image("Bumps", 4, 4, lambda x, y: (0.71, 0.71, 0.9, 1), non_color=True)
     normal_map = nodes.new("ShaderNodeNormalMap")
     links.new(bumps.outputs["Color"], normal_map.inputs["Color"])
     links.new(normal_map.outputs["Normal"], bsdf.inputs["Normal"])
