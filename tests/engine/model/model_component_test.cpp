@@ -189,6 +189,30 @@ TEST(ModelContent, ClipsAndLookAtsNamingWhatTheModelLacksAreRefused) {
               "Bend, Ease, Hold, Late)");
 }
 
+// A template's model is built for each copy, at load and at run time; a copy that names its
+// model again gets it once.
+TEST(ModelContent, EveryCopyOfATemplateGetsItsOwnNodes) {
+    TestEngine game(kContent);
+    game.loadText(R"({"templates": {"Rig": {"name": "Rig", "components": [{"type": "Model", "model": "TestRig"}]}},
+                      "objects": [{"name": "First", "template": "#Rig"},
+                                  {"name": "Second", "template": "#Rig",
+                                   "components": [{"type": "Model", "model": "TestRig.glb"}]}]})");
+    game.step();
+    const auto rigsBelow = [&game](const char* name) {
+        int rigs = 0;
+        for (const Transform* child : game.object(name).transform().children()) rigs += child->object().name() == "Rig";
+        return rigs;
+    };
+    EXPECT_EQ(rigsBelow("First"), 1);
+    EXPECT_EQ(rigsBelow("Second"), 1);
+    const size_t drawn = game.engine().graphics().meshRenderers().size();
+    EXPECT_EQ(drawn, 4u);  // a column and a plate each
+    SceneObject& third = game.scene().instantiate(*game.scene().findTemplate("Rig"), vec3(5, 0, 0), quat(1, 0, 0, 0));
+    game.step();
+    EXPECT_NO_THROW(game.object(third.name() + "/Rig/Root/Tip"));
+    EXPECT_EQ(game.engine().graphics().meshRenderers().size(), drawn + 2);
+}
+
 // The worker that reads a scene in the background reads its models too, so building the scene on
 // the main thread finds them ready.
 TEST(ModelContent, ABackgroundLoadReadsTheScenesModelsOnItsWorker) {
