@@ -37,8 +37,8 @@ struct Material {
     std::string texture;
     std::string normalMap;  // a texture as `texture` names it, of tangent-space normals; empty: none
     vec3 emission{0.0f};    // light the surface gives off, unaffected by lights and fog
-    float metallic = 0.0f;  // 0..1: a metal's highlights take its colour, and it scatters little light
-    float roughness = 1.0f; // 0..1: from a sharp highlight at 0 to none at 1
+    float metallic = 0.0f;   // 0..1: a metal's highlight takes its colour, and it scatters little light
+    float roughness = 1.0f;  // 0..1: from a small bright highlight at 0 to none at 1
     bool doubleSided = false;  // both faces drawn (thin things: a sheet, a leaf)
     std::map<std::string, float> floats;
     std::map<std::string, vec4> colors;

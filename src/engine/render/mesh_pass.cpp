@@ -34,7 +34,8 @@ MeshPass::MeshPass(GlTextures& textures, Log& log)
            p.uniform("uLightPosition"),  p.uniform("uLightDirection"), p.uniform("uLightColor"),
            p.uniform("uFog"),            p.uniform("uFogColor"),       p.uniform("uFogDensity"),
            p.uniform("uCameraPosition"), p.uniform("uHandedness"),     p.uniform("uNormalMap"),
-           p.uniform("uHasNormalMap"),   p.uniform("uSkinned"),        p.uniform("uJoints")};
+           p.uniform("uHasNormalMap"),   p.uniform("uSkinned"),        p.uniform("uJoints"),
+           p.uniform("uMetallic"),       p.uniform("uRoughness")};
 }
 
 void MeshPass::draw(const Camera& camera, float aspect, const std::vector<MeshRenderer*>& renderers,
@@ -107,6 +108,8 @@ void MeshPass::drawItem(const Item& item) {
     setUniform(at_.handedness, determinant < 0.0f ? -1.0f : 1.0f);
     setUniform(at_.color, material.color);
     setUniform(at_.emission, material.emission);
+    setUniform(at_.metallic, material.metallic);
+    setUniform(at_.roughness, material.roughness);
     setUniform(at_.lit, lit ? 1 : 0);
     if (lit) useLights(item.bounds.centre, item.bounds.radius);
     const ModelPart& part = item.renderer->modelPart;

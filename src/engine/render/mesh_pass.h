@@ -62,7 +62,7 @@ private:
         GLint model, normalMatrix, viewProjection, color, texture, emission, lit, ambient;
         GLint lightCount, lightPosition, lightDirection, lightColor;
         GLint fog, fogColor, fogDensity, cameraPosition;
-        GLint handedness, normalMap, hasNormalMap, skinned, joints;
+        GLint handedness, normalMap, hasNormalMap, skinned, joints, metallic, roughness;
     } at_{};
 };
 

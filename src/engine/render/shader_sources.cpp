@@ -42,6 +42,8 @@ uniform sampler2D uTexture;
 uniform sampler2D uNormalMap;
 uniform bool uHasNormalMap;
 uniform vec3 uEmission;
+uniform float uMetallic;
+uniform float uRoughness;
 uniform bool uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -53,8 +55,8 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
 
-vec3 lightAt(int i, vec3 normal) {
-    vec3 toLight;
+// The light of light i that reaches this point, and the way to it.
+vec3 arrivingLight(int i, out vec3 toLight) {
     float strength = 1.0;
     if (uLightPosition[i].w > 1.5) {
         toLight = -uLightDirection[i].xyz;
@@ -71,7 +73,18 @@ vec3 lightAt(int i, vec3 normal) {
             strength *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.2), cosAngle);
         }
     }
-    return uLightColor[i].rgb * (strength * max(dot(normal, toLight), 0.0));
+    return uLightColor[i].rgb * strength;
+}
+
+// The highlight of light arriving from toLight seen from toEye (Blinn-Phong, normalised): small
+// and bright on a smooth surface, wide and faint on a rough one, none at roughness 1. A metal
+// tints it with its own colour; anything else gives back a little of the light's own.
+vec3 highlight(vec3 normal, vec3 toLight, vec3 toEye, vec3 albedo) {
+    if (uRoughness >= 1.0) return vec3(0.0);
+    float r2 = max(uRoughness * uRoughness, 0.03);
+    float power = 2.0 / (r2 * r2) - 2.0;
+    float spread = (power + 8.0) / 25.1327 * pow(max(dot(normal, normalize(toLight + toEye)), 0.0), power);
+    return mix(vec3(0.04), albedo, uMetallic) * (spread * max(dot(normal, toLight), 0.0) * (1.0 - uRoughness));
 }
 
 // The normal the surface shows here: the mesh's, bent by the normal map (tangent-space, +Y along
@@ -93,9 +106,17 @@ void main() {
     vec3 color = albedo.rgb;
     if (uLit) {
         vec3 normal = surfaceNormal();
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) light += lightAt(i, normal);
-        color *= light;
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        vec3 direct = vec3(0.0);
+        vec3 shine = vec3(0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 toLight;
+            vec3 arriving = arrivingLight(i, toLight);
+            direct += arriving * max(dot(normal, toLight), 0.0);
+            shine += arriving * highlight(normal, toLight, toEye, albedo.rgb);
+        }
+        // A metal scatters little of the light that falls on it: it shows it as its highlights.
+        color = albedo.rgb * (uAmbient + direct * (1.0 - uMetallic)) + shine;
     }
     if (uFog) {
         float depth = distance(vWorld, uCameraPosition) * uFogDensity;

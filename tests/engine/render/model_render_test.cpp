@@ -107,5 +107,34 @@ TEST_F(ModelRenderTest, ANormalMapLeansTheLightAlongTheTexturesDirections) {
     EXPECT_GT(brightness(fromAbove, bumps), brightness(fromBelow, bumps) + 50);
 }
 
+// A light shining straight at a grey quad from behind the camera, so every point of it sends its
+// highlight back to the camera: none at roughness 1, a bright one on a smooth surface, and a
+// metal's in its own colour, with little of the light scattered.
+TEST_F(ModelRenderTest, RoughnessAndMetallicShapeTheHighlight) {
+    struct Case {
+        const char* what;
+        const char* material;
+        glm::ivec3 low, high;  // the centre's colour lies between these
+    };
+    const Case cases[] = {
+        {"rough: light scattered, no highlight", R"({ "color": [0.3, 0.3, 0.3, 1] })", {74, 74, 74}, {80, 80, 80}},
+        {"smooth: a highlight of the light's colour", R"({ "color": [0.3, 0.3, 0.3, 1], "roughness": 0.3 })",
+         {120, 120, 120}, {200, 200, 200}},
+        {"smooth metal: a highlight of its own colour", R"({ "color": [0.3, 0, 0, 1], "roughness": 0.3, "metallic": 1 })",
+         {200, 0, 0}, {255, 3, 3}},
+        {"rough metal: no highlight, and the light not scattered", R"({ "color": [0.3, 0, 0, 1], "metallic": 1 })",
+         {0, 0, 0}, {3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(camera() + R"(, { "name": "Sun", "components": [ { "type": "Light", "lightType": "directional" } ] }, )" +
+                 mesh("Wall", c.material, "", "quad"),
+             R"({ "ambientLight": [0, 0, 0] })");
+        const glm::ivec3 got = centre(draw());
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(got, c.low)) && glm::all(glm::lessThanEqual(got, c.high)))
+            << got.x << ", " << got.y << ", " << got.z;
+    }
+}
+
 }  // namespace
 }  // namespace lurk
