@@ -163,10 +163,12 @@ bool readFloats(const tinygltf::Model& model, int accessor, int type, std::initi
     if (!locate(model, accessor, type, componentTypes, where, s, problem)) return false;
     const int n = componentCount(type);
     out.assign(s.count * n, 0.0f);
+    const bool floats = s.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
     for (size_t i = 0; i < s.count; ++i) {
         const unsigned char* element = s.first + i * s.stride;
+        if (floats) std::memcpy(&out[i * n], element, sizeof(float) * n);
         for (int c = 0; c < n; ++c) {
-            const float v = static_cast<float>(component(s, element, c));
+            const float v = floats ? out[i * n + c] : static_cast<float>(component(s, element, c));
             if (!std::isfinite(v)) {
                 problem = where + ": element " + std::to_string(i) + " of accessor " + std::to_string(accessor) +
                           " is not a finite number";

@@ -67,15 +67,16 @@ bool parse(std::span<const uint8_t> bytes, tinygltf::Model& model, std::string& 
     return true;
 }
 
-bool readImages(const tinygltf::Model& model, ModelData& out, std::string& problem) {
+// Takes the images' bytes over from the library's model, which has no more use for them.
+bool readImages(tinygltf::Model& model, ModelData& out, std::string& problem) {
     out.images.resize(model.images.size());
     for (size_t i = 0; i < model.images.size(); ++i) {
-        const tinygltf::Image& image = model.images[i];
+        tinygltf::Image& image = model.images[i];
         if (image.image.empty()) {
             problem = "images[" + std::to_string(i) + "]: has no image data";
             return false;
         }
-        out.images[i] = {image.image, image.width, image.height};
+        out.images[i] = {std::move(image.image), image.width, image.height};
     }
     return true;
 }
