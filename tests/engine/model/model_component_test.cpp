@@ -184,6 +184,11 @@ TEST(ModelContent, ClipsAndLookAtsNamingWhatTheModelLacksAreRefused) {
     EXPECT_EQ(refusal(model + R"({"type": "Animator", "controller": {"ikHead": "Rig/Root/Tip",
                                   "clips": ["model:TestRig#Bend"], "layers": [{"states": [{"name": "Bend", "clip": "TestRig#Bend"}]}]}})"),
               "(loaded)");
+    // Only the missing animation is told, not also the state that plays it.
+    EXPECT_EQ(refusal(model + R"({"type": "Animator", "controller": {"clips": ["model:TestRig#Wave"],
+                                  "layers": [{"states": [{"name": "Wave", "clip": "TestRig#Wave"}]}]}})"),
+              "Fixture.json: Thing: Animator.controller.clips[0]: models/TestRig.glb: has no animation \"Wave\" (it "
+              "has Bend, Ease, Hold, Late)");
     EXPECT_EQ(refusal(model + R"({"type": "ClipPlayer", "clips": [{"name": "Wave", "model": "TestRig#Wave"}]})"),
               "Fixture.json: Thing: ClipPlayer.clips[0].model: models/TestRig.glb: has no animation \"Wave\" (it has "
               "Bend, Ease, Hold, Late)");
