@@ -56,6 +56,19 @@ std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
     return files;
 }
 
+// The folder's models (*.glb), in name order.
+std::vector<fs::path> modelFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file() && it->path().extension() == ".glb") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // The file's label first, once.
 std::string located(const std::string& label, const std::string& problem) {
     return problem.starts_with(label) ? problem : label + ": " + problem;
@@ -205,6 +218,15 @@ int checkContent(const fs::path& contentDirectory) {
         contentDirectory, "animators",
         [](Assets& a, const std::string& name) { return a.animator(name) != nullptr; }, findings);
 
+    int models = 0;
+    {
+        Assets assets(contentDirectory);
+        for (const fs::path& file : modelFilesIn(contentDirectory / "models")) {
+            if (!assets.model(file.stem().string())) findings.problem(assets.problem());
+            ++models;
+        }
+    }
+
     for (const std::string& warning : findings.warnings()) {
         std::cerr << "warning: " << warning << '\n';
     }
@@ -214,7 +236,8 @@ int checkContent(const fs::path& contentDirectory) {
     const std::string checked = counted(static_cast<size_t>(scenes), "scene") + ", " +
                                 counted(static_cast<size_t>(clips), "clip") + ", " +
                                 counted(static_cast<size_t>(sounds), "sound") + ", " +
-                                counted(static_cast<size_t>(animators), "animator") + " checked";
+                                counted(static_cast<size_t>(animators), "animator") + ", " +
+                                counted(static_cast<size_t>(models), "model") + " checked";
     if (!findings.problems().empty()) {
         std::cerr << checked << ": " << counted(findings.problems().size(), "problem") << '\n';
         return kExitError;

@@ -12,7 +12,7 @@ std::string usageText() {
     std::ostringstream text;
     text << "usage: lurk [options]            the game in a window\n"
             "       lurk run SCENE [options]  run a scene headless, printing its debug log\n"
-            "       lurk check [DIR]          check every scene, clip and sound under DIR (default: content)\n"
+            "       lurk check [DIR]          check every scene, clip, sound, animator and model under DIR (default: content)\n"
             "       lurk --help\n"
             "\n"
             "SCENE is a name from CONTENT/scenes/index.json, or a scene file whose path ends in .json.\n"

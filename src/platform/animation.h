@@ -13,7 +13,8 @@
 namespace lurk {
 
 // What a curve drives. Euler channels combine into one rotation (Z, then X, then Y); the active
-// flag is on from 0.5 and always steps.
+// flag is on from 0.5 and always steps. Rotation is the whole local rotation as a quaternion
+// (models' clips turn their joints so); Euler channels of the same object apply over it.
 enum class ClipProperty : uint8_t {
     PositionX, PositionY, PositionZ,
     EulerX, EulerY, EulerZ,
@@ -21,21 +22,39 @@ enum class ClipProperty : uint8_t {
     Active,
     ImageAlpha, TextAlpha, PanelAlpha, ImageFill,
     LightIntensity,
+    Rotation,
 };
+
+// Between two keys: a straight line (for a rotation, the shortest turn at an even pace), the
+// earlier key's value held, or a cubic Hermite curve through both with the keys' tangents.
+enum class ClipInterpolation : uint8_t { Linear, Step, CubicSpline };
 
 struct ClipKey {
     float time = 0.0f;  // seconds
     float value = 0.0f;
+    // Cubic spline only: the slope arriving at the key and leaving it, in value per second.
+    float inTangent = 0.0f;
+    float outTangent = 0.0f;
+};
+
+struct ClipRotationKey {
+    float time = 0.0f;
+    quat value{1.0f, 0.0f, 0.0f, 0.0f};
+    quat inTangent{0.0f, 0.0f, 0.0f, 0.0f};  // cubic spline only, as ClipKey's
+    quat outTangent{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 struct ClipCurve {
     std::string path;  // below the player's object, "Hinge/Panel"; empty for the object itself
     ClipProperty property = ClipProperty::PositionX;
-    bool step = false;           // hold each key's value until the next key, instead of a line
-    std::vector<ClipKey> keys;   // in rising time order, at least one
+    ClipInterpolation interpolation = ClipInterpolation::Linear;
+    // In rising time order, at least one: rotationKeys for the Rotation property, keys for the rest.
+    std::vector<ClipKey> keys;
+    std::vector<ClipRotationKey> rotationKeys;
 
     // The first key's value before it, the last's after it.
     float evaluate(double time) const;
+    quat evaluateRotation(double time) const;
 };
 
 struct ClipEvent {
@@ -57,7 +76,8 @@ const char* clipPropertyName(ClipProperty property);
 bool clipPropertyFromName(const std::string& name, ClipProperty& out);
 std::string clipPropertyNames();  // all of them, for messages
 
-// A clip in content: "clip:Name" (content/clips/Name.json) or written inline.
+// A clip in content: "clip:Name" (content/clips/Name.json), "model:Model#Animation" (an
+// animation of content/models/Model.glb) or written inline.
 template <>
 struct FieldCodec<AnimationClip> {
     static void read(const Json& j, AnimationClip& out, ContentReader& r);

@@ -10,6 +10,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/ref.h"
 #include "platform/registry.h"
 
 namespace lurk {
@@ -25,13 +26,20 @@ struct FieldCodec<PrimitiveMesh> {
 };
 
 // How a surface is drawn: a shader and its parameters. The shader "lit" takes "color",
-// "texture" and "emission"; image-effect shaders read their own named floats, colours and
-// textures.
+// "texture", "normalMap", "emission", "metallic", "roughness" and "doubleSided"; image-effect
+// shaders read their own named floats, colours and textures. Colours are as a level maker picks
+// them on screen (sRGB).
 struct Material {
     std::string shader = "lit";
     vec4 color{1.0f};
-    std::string texture;   // a texture of the textures folder; empty: none
-    vec3 emission{0.0f};   // light the surface gives off, unaffected by lights and fog
+    // A texture of the textures folder ("Plaster"), a built-in one ("builtin:noise") or a model's
+    // image ("model:Stalker#0"); empty: none.
+    std::string texture;
+    std::string normalMap;  // a texture as `texture` names it, of tangent-space normals; empty: none
+    vec3 emission{0.0f};    // light the surface gives off, unaffected by lights and fog
+    float metallic = 0.0f;   // 0..1: a metal's highlight takes its colour, and it scatters little light
+    float roughness = 1.0f;  // 0..1: from a small bright highlight at 0 to none at 1
+    bool doubleSided = false;  // both faces drawn (thin things: a sheet, a leaf)
     std::map<std::string, float> floats;
     std::map<std::string, vec4> colors;
     std::map<std::string, std::string> textures;  // named textures, as `texture` names them
@@ -44,20 +52,33 @@ struct Material {
     void setTexture(const std::string& name, const std::string& texture) { textures[name] = texture; }
 };
 
-// An object { "shader", "color", "texture", "emission", "floats": {...}, "colors": {...},
-// "textures": {...} }, every key optional.
+// An object { "shader", "color", "texture", "normalMap", "emission", "metallic", "roughness",
+// "doubleSided", "floats": {...}, "colors": {...}, "textures": {...} }, every key optional.
 template <>
 struct FieldCodec<Material> {
     static void read(const Json& j, Material& out, ContentReader& r);
 };
 
+struct ModelSurface;  // engine side: engine/model/model_data.h
+struct ModelSkin;
+
+// What a Model component sets on the mesh renderers it builds: a surface of its model drawn in
+// place of the primitive and, for a skinned one, the skin and the objects that are its joints,
+// in the skin's order. A skinned surface is placed by its joints alone.
+struct ModelPart {
+    const ModelSurface* surface = nullptr;
+    const ModelSkin* skin = nullptr;
+    std::vector<Ref<Transform>> joints;
+};
+
 // A primitive mesh of unit size (a 1 m box, a 1 m sphere, a 2 m capsule, a 2 m cylinder,
-// a 10 m plane, a 1 m quad facing -Z), scaled by its object's transform.
+// a 10 m plane, a 1 m quad facing -Z), scaled by its object's transform; or a model's mesh.
 class MeshRenderer : public Component {
 public:
     static void describe(Describe<MeshRenderer>& d);
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Material material;
+    ModelPart modelPart;  // set by a Model; no surface for a primitive
 
     void checkContent(std::vector<std::string>& problems) const override;
     void onEnable() override;

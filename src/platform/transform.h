@@ -58,6 +58,10 @@ public:
         setRotation(r);
     }
 
+    // Position, rotation and scale in the world as one matrix: the scale, then the turn, then
+    // the move.
+    mat4 localToWorldMatrix() const;
+
     vec3 forward() const { return rotation() * kForward; }
     vec3 right() const { return rotation() * kRight; }
     vec3 up() const { return rotation() * kUp; }

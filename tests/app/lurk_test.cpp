@@ -255,7 +255,9 @@ TEST_F(LurkTest, CheckListsEveryProblemOfAContentDirectory) {
     // A clip file that breaks the clip reader is reported against its file, not thrown.
     EXPECT_NE(check.err.find("clips/BadLoop.json: "), std::string::npos);
     EXPECT_EQ(check.err.find("Intro"), std::string::npos);
-    EXPECT_NE(check.err.find("3 scenes, 2 clips, 1 sound, 0 animators checked: 2 problems"), std::string::npos)
+    EXPECT_NE(check.err.find("models/Old.glb: is glTF version 1; only version 2 is read"), std::string::npos)
+        << check.err;
+    EXPECT_NE(check.err.find("3 scenes, 2 clips, 1 sound, 0 animators, 1 model checked: 3 problems"), std::string::npos)
         << check.err;
     EXPECT_EQ(check.out, "");
 }
@@ -305,6 +307,13 @@ TEST_F(LurkTest, CheckReadsTheSettingsAndRefusesFileNamesThatArePaths) {
             EXPECT_NE(check.err.find(c.line), std::string::npos) << check.err;
         }
     }
+}
+
+TEST_F(LurkTest, CheckReadsEveryModelAndTheScenesThatPlayTheirClips) {
+    const Outcome check = lurk({"check", (kSource / "tests" / "scenes" / "model" / "content").string()});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("2 scenes, 1 clip, 0 sounds, 0 animators, 1 model checked: OK"), std::string::npos)
+        << check.out;
 }
 
 TEST_F(LurkTest, CheckPassesTheGameContent) {

@@ -298,7 +298,7 @@ void Animator::advanceLayer(size_t layer, double dt, ClipPose& pose, std::vector
         p.played += seconds;
         findTargets(clip, p);
         for (size_t k = 0; k < clip.curves.size(); ++k) {
-            pose.add(p.targets[k], clip.curves[k].property, clip.curves[k].evaluate(p.time), p.weight);
+            pose.add(p.targets[k], clip.curves[k], p.time, p.weight);
         }
         ++i;
     }

@@ -209,6 +209,8 @@ private:
             clip.events.clear();
             if (c.is_string() && c.get<std::string>().rfind("clip:", 0) == 0) {
                 clip.name = c.get<std::string>().substr(5);
+            } else if (c.is_string() && c.get<std::string>().rfind("model:", 0) == 0) {
+                clip.name = c.get<std::string>().substr(6);
             }
         }
         for (const AnimationClip& earlier : out.clips) {

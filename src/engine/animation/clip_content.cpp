@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/animation/curve_target.h"
+#include "engine/model/model_name.h"
 #include "platform/assets.h"
 #include "platform/scene.h"
 
@@ -20,14 +21,20 @@ void ClipLocation::error(ContentReader& r, const std::string& where, const std::
 
 bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, ContentProblems& problems) {
     if (!j.is_string()) {
-        return readClip(j, ClipSource::Scene, out, problems);
+        return readClip(j, ClipSource::Scene, assets, out, problems);
     }
     const std::string text = j.get<std::string>();
-    if (text.rfind("clip:", 0) != 0) {
-        problems.expected("", "a clip (\"clip:Name\" or {\"name\": ..., \"length\": seconds, ...})", j);
+    const AnimationClip* clip = nullptr;
+    if (text.rfind("clip:", 0) == 0) {
+        clip = assets.clip(text.substr(5));
+    } else if (text.rfind("model:", 0) == 0) {
+        clip = assets.modelClip(text.substr(6));
+    } else {
+        problems.expected("", "a clip (\"clip:Name\", \"model:Model#Animation\" or {\"name\": ..., \"length\": seconds, ...})",
+                          j);
         return false;
     }
-    if (const AnimationClip* clip = assets.clip(text.substr(5))) {
+    if (clip) {
         out = *clip;
         return true;
     }
@@ -39,8 +46,11 @@ bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, ContentPr
 }
 
 std::string listedClipFile(const Json& j) {
-    if (!j.is_string() || !j.get_ref<const std::string&>().starts_with("clip:")) return {};
-    return "clips/" + j.get<std::string>().substr(5) + ".json";
+    if (!j.is_string()) return {};
+    const std::string& text = j.get_ref<const std::string&>();
+    if (text.starts_with("model:")) return "models/" + modelFileOf(text.substr(6));
+    if (text.starts_with("clip:")) return "clips/" + text.substr(5) + ".json";
+    return {};
 }
 
 namespace {

@@ -26,7 +26,8 @@ private:
 // has been told every fault.
 bool readListedClip(const Json& j, Assets& assets, AnimationClip& out, ContentProblems& problems);
 
-// "clips/Name.json" for a listed "clip:Name"; empty for a clip written inline or anything else.
+// "clips/Name.json" for a listed "clip:Name", "models/Model.glb" for a "model:Model#Animation";
+// empty for a clip written inline or anything else.
 std::string listedClipFile(const Json& j);
 
 // Every curve's target and every event's operation, against the object that plays the clip.

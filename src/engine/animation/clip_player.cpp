@@ -137,7 +137,7 @@ void ClipPlayer::advance(double dt) {
         const bool ended = advanceTime(i, dt, due);
         const AnimationClip& c = clips[i];
         for (size_t k = 0; k < c.curves.size() && k < state.targets.size(); ++k) {
-            pose.add(state.targets[k], c.curves[k].property, c.curves[k].evaluate(state.time), state.weight);
+            pose.add(state.targets[k], c.curves[k], state.time, state.weight);
         }
         if (ended) {
             // Its last values are in the pose; no generation bump, so its last events still fire.

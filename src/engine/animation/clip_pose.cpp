@@ -30,6 +30,29 @@ bool merge(vec3& value, const std::optional<float>* channels) {
 }
 }  // namespace
 
+void ClipPose::add(const CurveTarget& target, const ClipCurve& curve, double time, float weight) {
+    if (curve.property == ClipProperty::Rotation) {
+        addRotation(target, curve.evaluateRotation(time), weight);
+    } else {
+        add(target, curve.property, curve.evaluate(time), weight);
+    }
+}
+
+void ClipPose::addRotation(const CurveTarget& target, const quat& rotation, float weight) {
+    SceneObject* object = target.object.get();
+    if (!object || weight <= 0.0f) {
+        return;
+    }
+    auto same = [&](const RotationBlend& b) { return b.object == object; };
+    if (auto it = std::find_if(rotations_.begin(), rotations_.end(), same); it != rotations_.end()) {
+        const float side = glm::dot(it->weightedSum, rotation) < 0.0f ? -weight : weight;
+        it->weightedSum = it->weightedSum + rotation * side;
+        it->weight += weight;
+        return;
+    }
+    rotations_.push_back({object, rotation * weight, weight});
+}
+
 void ClipPose::add(const CurveTarget& target, ClipProperty property, float value, float weight) {
     SceneObject* object = target.object.get();
     if (!object || weight <= 0.0f) {
@@ -65,6 +88,14 @@ void ClipPose::overlay(const ClipPose& upper, float weight) {
             blends_.push_back({u.object, u.component, u.property, upperValue, 1.0});
         }
     }
+    for (const RotationBlend& u : upper.rotations_) {
+        auto same = [&](const RotationBlend& b) { return b.object == u.object; };
+        if (auto it = std::find_if(rotations_.begin(), rotations_.end(), same); it != rotations_.end()) {
+            it->weightedSum = glm::slerp(it->value(), u.value(), static_cast<float>(w));
+        } else {
+            rotations_.push_back({u.object, u.value(), 1.0f});
+        }
+    }
 }
 
 void ClipPose::apply() {
@@ -72,6 +103,11 @@ void ClipPose::apply() {
     for (const Blend& b : blends_) {
         if (isTransformChannel(b.property) && std::find(moved.begin(), moved.end(), b.object) == moved.end()) {
             moved.push_back(b.object);
+        }
+    }
+    for (const RotationBlend& r : rotations_) {
+        if (std::find(moved.begin(), moved.end(), r.object) == moved.end()) {
+            moved.push_back(r.object);
         }
     }
     for (SceneObject* object : moved) {
@@ -99,6 +135,11 @@ void ClipPose::applyTransform(SceneObject& object) const {
     Transform& t = object.transform();
     if (vec3 p = t.localPosition(); merge(p, &channels[0])) {
         t.setLocalPosition(p);
+    }
+    for (const RotationBlend& r : rotations_) {
+        if (r.object == &object) {
+            t.setLocalRotation(r.value());
+        }
     }
     // The three angles make one rotation; those no clip drives are read back from it as it is.
     if (vec3 e = t.localEulerAngles(); merge(e, &channels[3])) {

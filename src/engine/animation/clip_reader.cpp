@@ -1,5 +1,8 @@
 #include "engine/animation/clip_reader.h"
 
+#include "platform/assets.h"
+
+#include <cmath>
 #include <cstdint>
 
 namespace lurk {
@@ -8,24 +11,25 @@ namespace {
 
 class ClipJsonReader {
 public:
-    ClipJsonReader(ClipSource source, ContentProblems& problems) : source_(source), problems_(problems) {}
+    ClipJsonReader(ClipSource source, Assets& assets, ContentProblems& problems)
+        : source_(source), assets_(assets), problems_(problems) {}
 
     bool read(const Json& j, AnimationClip& out) {
         if (!j.is_object()) {
             problems_.expected("",
                                source_ == ClipSource::Scene
-                                   ? "a clip (\"clip:Name\" or {\"name\": ..., \"length\": seconds, ...})"
+                                   ? "a clip (\"clip:Name\", \"model:Model#Animation\" or {\"name\": ..., \"length\": seconds, ...})"
                                    : "a clip {\"length\": seconds, ...}",
                                j);
             return false;
         }
         for (const auto& [key, value] : j.items()) {
             const bool known = key == "length" || key == "loop" || key == "curves" || key == "events" ||
-                               (key == "name" && source_ == ClipSource::Scene);
+                               key == "model" || (key == "name" && source_ == ClipSource::Scene);
             if (!known) {
                 problems_.add(key, source_ == ClipSource::Scene
-                                       ? "unknown key (expected name, length, loop, curves or events)"
-                                       : "unknown key (expected length, loop, curves or events; a "
+                                       ? "unknown key (expected name, model, length, loop, curves or events)"
+                                       : "unknown key (expected model, length, loop, curves or events; a "
                                          "clip file is named by its file name)");
             }
         }
@@ -38,13 +42,21 @@ public:
                 out.name = j["name"].get<std::string>();
             }
         }
-        bool lengthKnown = false;
-        if (!j.contains("length")) {
+        // A clip on a model's animation starts as that animation: its length and curves.
+        bool hasBase = false;
+        if (j.contains("model")) {
+            hasBase = readBase(j["model"], out);
+        }
+        bool lengthKnown = hasBase;
+        Json length = hasBase ? Json(out.length) : Json();
+        if (j.contains("length")) {
+            length = j["length"];
+            lengthKnown = finiteFloat(length, out.length) && out.length >= 0.0f;
+            if (!lengthKnown) {
+                problems_.expected("length", "a length of 0 or more seconds", length);
+            }
+        } else if (!j.contains("model")) {
             problems_.add("length", "missing (expected the clip's length in seconds)");
-        } else if (!finiteFloat(j["length"], out.length) || out.length < 0.0f) {
-            problems_.expected("length", "a length of 0 or more seconds", j["length"]);
-        } else {
-            lengthKnown = true;
         }
         if (j.contains("loop")) {
             if (j["loop"].is_boolean()) {
@@ -65,7 +77,7 @@ public:
             const Json* lastTime = nullptr;
             problems_.readList(j["events"], "events", "a list of events", [&](const Json& e, const std::string& where) {
                 ClipEvent event;
-                if (!readEvent(e, where, lengthKnown ? &j["length"] : nullptr, out.length, event)) {
+                if (!readEvent(e, where, lengthKnown ? &length : nullptr, out.length, event)) {
                     return;
                 }
                 // Written in time order, so the list reads as the clip plays and every later
@@ -83,6 +95,23 @@ public:
     }
 
 private:
+    // "Model#Animation": the model animation the clip is made on.
+    bool readBase(const Json& m, AnimationClip& out) {
+        if (!m.is_string()) {
+            problems_.expected("model", "a model's animation (\"Model#Animation\")", m);
+            return false;
+        }
+        const AnimationClip* base = assets_.modelClip(m.get<std::string>());
+        if (!base) {
+            problems_.add("model", assets_.problem());
+            return false;
+        }
+        // A model's animation has no events: the clip adds its own.
+        out.length = base->length;
+        out.curves = base->curves;
+        return true;
+    }
+
     bool readCurve(const Json& c, const std::string& where, ClipCurve& out) {
         const int problemsBefore = problems_.count();
         if (!c.is_object()) {
@@ -104,13 +133,17 @@ private:
         if (c.contains("interpolation")) {
             const Json& mode = c["interpolation"];
             if (mode == "step") {
-                out.step = true;
+                out.interpolation = ClipInterpolation::Step;
             } else if (mode != "linear") {
                 problems_.expected(placeIn(where, "interpolation"), "\"linear\" or \"step\"", mode);
             }
         }
+        const bool rotation = out.property == ClipProperty::Rotation;
         if (!c.contains("keys")) {
-            problems_.add(placeIn(where, "keys"), "missing (expected a list of keys [[time, value], ...])");
+            problems_.add(placeIn(where, "keys"), std::string("missing (expected a list of keys [") +
+                                                      (rotation ? "[time, [x, y, z, w]]" : "[time, value]") + ", ...])");
+        } else if (rotation) {
+            readKeys(c["keys"], placeIn(where, "keys"), out.rotationKeys);
         } else {
             readKeys(c["keys"], placeIn(where, "keys"), out.keys);
         }
@@ -128,19 +161,46 @@ private:
         out = text;
     }
 
-    void readKeys(const Json& keys, const std::string& where, std::vector<ClipKey>& out) {
+    // A quaternion [x, y, z, w] of finite numbers, not all 0; kept at unit length.
+    static bool readValue(const Json& j, quat& out) {
+        float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+        if (!j.is_array() || j.size() != 4 || !finiteFloat(j[0], x) || !finiteFloat(j[1], y) || !finiteFloat(j[2], z) ||
+            !finiteFloat(j[3], w)) {
+            return false;
+        }
+        const quat q(w, x, y, z);
+        const float length = glm::length(q);
+        if (!(length > 1e-6f) || !std::isfinite(length)) {
+            return false;
+        }
+        out = q / length;
+        return true;
+    }
+    static bool readValue(const Json& j, float& out) { return finiteFloat(j, out); }
+    // How a key is written, for messages.
+    struct KeyShape {
+        const char* written;  // "[time, value]"
+        const char* whole;    // what a key must be
+    };
+    static KeyShape shapeOf(const std::vector<ClipKey>&) { return {"[time, value]", "a key [time, value] of two numbers"}; }
+    static KeyShape shapeOf(const std::vector<ClipRotationKey>&) {
+        return {"[time, [x, y, z, w]]", "a key [time, [x, y, z, w]]: a time and a rotation of four numbers, not all 0"};
+    }
+
+    template <class Key>
+    void readKeys(const Json& keys, const std::string& where, std::vector<Key>& out) {
+        const KeyShape shape = shapeOf(out);
         if (!keys.is_array()) {
-            return problems_.expected(where, "a list of keys [[time, value], ...]", keys);
+            return problems_.expected(where, std::string("a list of keys [") + shape.written + ", ...]", keys);
         }
         if (keys.empty()) {
-            return problems_.add(where, "no keys (expected at least one [time, value])");
+            return problems_.add(where, std::string("no keys (expected at least one ") + shape.written + ")");
         }
         for (size_t i = 0; i < keys.size(); ++i) {
             const Json& k = keys[i];
-            ClipKey key;
-            if (!k.is_array() || k.size() != 2 || !finiteFloat(k[0], key.time) || !finiteFloat(k[1], key.value)) {
-                problems_.expected(placeIn(where, "[" + std::to_string(i) + "]"), "a key [time, value] of two numbers",
-                                   k);
+            Key key;
+            if (!k.is_array() || k.size() != 2 || !finiteFloat(k[0], key.time) || !readValue(k[1], key.value)) {
+                problems_.expected(placeIn(where, "[" + std::to_string(i) + "]"), shape.whole, k);
                 continue;
             }
             // Rising times keep every span between keys longer than zero; two values at one moment
@@ -194,14 +254,16 @@ private:
     }
 
     ClipSource source_;
+    Assets& assets_;
     ContentProblems& problems_;
     const int problemsBefore_ = problems_.count();
 };
 
 }  // namespace
 
-bool readClip(const nlohmann::json& j, ClipSource source, AnimationClip& out, ContentProblems& problems) {
-    return ClipJsonReader(source, problems).read(j, out);
+bool readClip(const nlohmann::json& j, ClipSource source, Assets& assets, AnimationClip& out,
+              ContentProblems& problems) {
+    return ClipJsonReader(source, assets, problems).read(j, out);
 }
 
 }  // namespace lurk

@@ -9,11 +9,15 @@
 
 namespace lurk {
 
+class Assets;
+
 // A clip file is named by its file; a clip written in a scene names itself.
 enum class ClipSource { File, Scene };
 
 // Reads `j` into `out`, telling `problems` each fault with its place in the clip
 // ("curves[1].keys[2]"; empty for the clip as a whole). Returns false once it has told every one.
-bool readClip(const nlohmann::json& j, ClipSource source, AnimationClip& out, ContentProblems& problems);
+// A clip made on a model's animation ("model": "Stalker#Walk") finds it through `assets`.
+bool readClip(const nlohmann::json& j, ClipSource source, Assets& assets, AnimationClip& out,
+              ContentProblems& problems);
 
 }  // namespace lurk

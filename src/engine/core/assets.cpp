@@ -8,6 +8,10 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/json_file.h"
 #include "engine/core/plain_name.h"
+#include "engine/core/whole_file.h"
+#include "engine/model/model_file.h"
+#include "engine/model/model_name.h"
+#include "platform/content_error.h"
 
 namespace lurk {
 
@@ -40,7 +44,7 @@ const AnimationClip* Assets::clip(const std::string& name) {
     auto clip = std::make_unique<AnimationClip>();
     clip->name = name;
     ContentProblems problems(assetLabel("clips", name));
-    if (!readClip(doc, ClipSource::File, *clip, problems)) {
+    if (!readClip(doc, ClipSource::File, *this, *clip, problems)) {
         problem_ = problems.text();
         return nullptr;
     }
@@ -58,6 +62,35 @@ const AnimatorController* Assets::animator(const std::string& name) {
         return nullptr;
     }
     return animators_.emplace(name, std::move(controller)).first->second.get();
+}
+
+const ModelData* Assets::model(const std::string& name) {
+    std::string stem;
+    if (!modelStem(name, stem, problem_)) return nullptr;
+    if (auto it = models_.find(stem); it != models_.end()) return it->second.get();
+    std::shared_ptr<const ModelData> model = readModelFile(root_, stem, problem_);
+    if (!model) return nullptr;
+    return models_.emplace(stem, std::move(model)).first->second.get();
+}
+
+const AnimationClip* Assets::modelClip(const std::string& reference) {
+    std::string stem, animation;
+    if (!splitModelAnimation(reference, stem, animation, problem_)) return nullptr;
+    const ModelData* found = model(stem);
+    if (!found) return nullptr;
+    if (const AnimationClip* clip = found->animation(animation)) return clip;
+    problem_ = "models/" + stem + ".glb: has no animation \"" + animation + "\" (it has " + found->animationNames() + ")";
+    return nullptr;
+}
+
+void Assets::keepModel(const std::string& name, std::shared_ptr<const ModelData> model) {
+    if (model) models_.emplace(name, std::move(model));
+}
+
+std::set<std::string> Assets::modelNames() const {
+    std::set<std::string> names;
+    for (const auto& [name, model] : models_) names.insert(name);
+    return names;
 }
 
 const SoundClip* Assets::sound(const std::string& name) {

@@ -1,13 +1,16 @@
 #pragma once
 // One scene load spread over frames while the old scene runs on. The file is read and parsed on
-// a worker thread; building the objects and baking the navigation touch the registry, the asset
-// cache and the services, so they stay on the main thread, one step at a frame's end.
+// a worker thread, with the models it names that are not yet in the asset cache; building the
+// objects and baking the navigation touch the registry, the asset cache and the services, so
+// they stay on the main thread, one step at a frame's end.
 
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +20,7 @@
 namespace lurk {
 
 class Engine;
+struct ModelData;
 
 class BackgroundSceneLoad {
 public:
@@ -43,8 +47,14 @@ private:
     std::shared_ptr<SceneLoad> request_;
     std::string label_;
     Stage stage_ = Stage::Reading;
-    // The only thing shared with the worker: it owns copies of the path and label.
-    std::future<nlohmann::json> parsed_;
+    // What the worker hands over: the parsed file and the models it read (null where one is
+    // missing or bad: the scene's reader then reads it again and tells why).
+    struct WorkerRead {
+        nlohmann::json document;
+        std::vector<std::pair<std::string, std::shared_ptr<const ModelData>>> models;
+    };
+    // The only thing shared with the worker: it owns copies of the paths, the label and the names.
+    std::future<WorkerRead> parsed_;
     std::optional<nlohmann::json> document_;
     std::unique_ptr<Scene> scene_;
 };

@@ -3,6 +3,7 @@
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/light.h"
+#include "platform/model.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/touch_controls.h"
@@ -27,6 +28,7 @@ void registerEngineTypes(Registry& registry) {
     registry.add<Light>("Light");
     registry.add<Camera>("Camera");
     registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<Model>("Model");
     registry.add<BoxCollider>("BoxCollider");
     registry.add<SphereCollider>("SphereCollider");
     registry.add<CapsuleCollider>("CapsuleCollider");

@@ -1,5 +1,7 @@
 #include "platform/transform.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/engine_side.h"
 #include "platform/scene.h"
 
@@ -14,6 +16,10 @@ vec3 Transform::position() const { return parent_ ? parent_->transformPoint(loca
 quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+mat4 Transform::localToWorldMatrix() const {
+    return glm::translate(mat4(1.0f), position()) * glm::mat4_cast(rotation()) * glm::scale(mat4(1.0f), lossyScale());
+}
 
 vec3 Transform::transformPoint(const vec3& local) const {
     const vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);

@@ -20,7 +20,8 @@ bool isAssetName(const std::string& name) {
 }
 
 std::string textureNameProblem(const std::string& texture) {
-    if (texture.empty() || texture.starts_with(kBuiltinTexturePrefix) || isAssetName(texture)) return {};
+    if (texture.empty() || texture.starts_with(kBuiltinTexturePrefix) ||
+        texture.starts_with(kModelImagePrefix) || isAssetName(texture)) return {};
     return describeJson(texture) + " is not a texture name (" + kAssetNameRule + ", or " + kBuiltinTexturePrefix +
            "NAME)";
 }

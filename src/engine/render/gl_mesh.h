@@ -1,8 +1,9 @@
 #pragma once
-// A mesh on the GPU: its vertex array (position 0, normal 1, uv 2) and triangle indices.
+// A mesh on the GPU: its vertex array (position 0, normal 1, uv 2, tangent 3; for a skinned mesh
+// joints 4 and weights 5, from a second buffer) and triangle indices.
 
 #include "engine/render/gl.h"
-#include "engine/render/primitive_mesh_data.h"
+#include "engine/render/mesh_data.h"
 
 namespace lurk {
 
@@ -19,6 +20,7 @@ public:
 private:
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
+    GLuint skinBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_side.h"
+#include "engine/model/model_data.h"
 #include "platform/registry.h"
 
 namespace lurk {
@@ -52,7 +53,11 @@ void clear(const Camera& camera) {
 
 GlRenderer::GlRenderer(Engine& engine)
     : engine_(withContext(engine)),
-      textures_(engine.assets().root() / "textures", engine.log()),
+      textures_(engine.assets().root() / "textures", engine.log(),
+                [&engine](const std::string& model, size_t index) -> const ModelImage* {
+                    const ModelData* data = engine.assets().model(model);
+                    return data && index < data->images.size() ? &data->images[index] : nullptr;
+                }),
       blitter_(targets_, textures_, engine.assets().root() / "shaders", engine.log()),
       meshes_(textures_, engine.log()) {
     EngineSide::setBlitter(engine_.graphics(),

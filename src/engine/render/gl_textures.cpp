@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include "engine/model/model_data.h"
 #include "engine/render/asset_name.h"
 #include "platform/log.h"
 
@@ -87,7 +88,8 @@ bool builtinImage(const std::string& name, TextureImage& out) {
     return true;
 }
 
-GlTextures::GlTextures(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {
+GlTextures::GlTextures(std::filesystem::path folder, Log& log, ModelImages modelImages)
+    : folder_(std::move(folder)), log_(log), modelImages_(std::move(modelImages)) {
     white_ = upload(TextureImage{1, 1, {255, 255, 255, 255}});
 }
 
@@ -112,6 +114,7 @@ GLuint GlTextures::load(const std::string& name) {
         log_.write("texture \"" + name + "\": no such built-in texture (builtin:noise, builtin:checker); drawn white");
         return white_;
     }
+    if (name.starts_with(kModelImagePrefix)) return loadModelImage(name);
     if (!isAssetName(name)) {
         log_.write("texture \"" + name + "\": not a texture name (" + kAssetNameRule + "); drawn white");
         return white_;
@@ -121,6 +124,31 @@ GLuint GlTextures::load(const std::string& name) {
     stbi_uc* pixels = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 4);
     if (!pixels) {
         log_.write("texture \"" + name + "\": " + file.string() + " cannot be read (" + stbi_failure_reason() + "); drawn white");
+        return white_;
+    }
+    image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 4);
+    stbi_image_free(pixels);
+    return upload(image);
+}
+
+GLuint GlTextures::loadModelImage(const std::string& name) {
+    const std::string reference = name.substr(std::strlen(kModelImagePrefix));
+    const size_t hash = reference.rfind('#');
+    const std::string digits = hash == std::string::npos ? "" : reference.substr(hash + 1);
+    const ModelImage* found = nullptr;
+    if (!digits.empty() && digits.size() < 6 && std::all_of(digits.begin(), digits.end(), ::isdigit) && modelImages_) {
+        found = modelImages_(reference.substr(0, hash), std::stoul(digits));
+    }
+    if (!found) {
+        log_.write("texture \"" + name + "\": no such model image (\"model:Model#N\", N an image of the model); drawn white");
+        return white_;
+    }
+    TextureImage image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(found->encoded.data(), static_cast<int>(found->encoded.size()), &image.width,
+                                            &image.height, &channels, 4);
+    if (!pixels) {
+        log_.write("texture \"" + name + "\": cannot be decoded (" + stbi_failure_reason() + "); drawn white");
         return white_;
     }
     image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 4);

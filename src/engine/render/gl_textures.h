@@ -1,10 +1,11 @@
 #pragma once
 // The textures materials name: "NAME" is content/textures/NAME.png, "builtin:noise" and
-// "builtin:checker" are made in code. Each is loaded once; one that is missing or unreadable is
-// logged once and drawn white.
+// "builtin:checker" are made in code, "model:MODEL#N" is image N of a model. Each is loaded once;
+// one that is missing or unreadable is logged once and drawn white.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace lurk {
 
 class Log;
+struct ModelImage;
 
 // An image in memory, RGBA8, top row first.
 struct TextureImage {
@@ -27,7 +29,10 @@ bool builtinImage(const std::string& name, TextureImage& out);
 
 class GlTextures {
 public:
-    GlTextures(std::filesystem::path folder, Log& log);
+    // Finds a model's image by the model's name and the image's index; null when there is none.
+    using ModelImages = std::function<const ModelImage*(const std::string& model, size_t index)>;
+
+    GlTextures(std::filesystem::path folder, Log& log, ModelImages modelImages = {});
     ~GlTextures();
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
@@ -38,9 +43,11 @@ public:
 
 private:
     GLuint load(const std::string& name);
+    GLuint loadModelImage(const std::string& name);
 
     std::filesystem::path folder_;
     Log& log_;
+    ModelImages modelImages_;
     GLuint white_ = 0;
     std::map<std::string, GLuint> byName_;
 };

@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/model/skin_pose.h"
+#include "engine/render/primitive_mesh_data.h"
 #include "engine/render/shader_sources.h"
 #include "platform/light.h"
 #include "platform/log.h"
@@ -16,23 +18,7 @@ namespace lurk {
 namespace {
 
 constexpr float kDirectional = -1.0f;  // a directional light sorts nearest of all
-
-// The radius of a sphere round the unit mesh, for choosing the lights that reach it.
-float meshRadius(PrimitiveMesh mesh) {
-    switch (mesh) {
-        case PrimitiveMesh::Box: return 0.8661f;
-        case PrimitiveMesh::Sphere: return 0.5f;
-        case PrimitiveMesh::Capsule: return 1.0f;
-        case PrimitiveMesh::Cylinder: return 1.1181f;
-        case PrimitiveMesh::Plane: return 7.0711f;
-        case PrimitiveMesh::Quad: return 0.7072f;
-    }
-    return 1.0f;
-}
-
-mat4 modelMatrix(const Transform& t) {
-    return glm::translate(mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) * glm::scale(mat4(1.0f), t.lossyScale());
-}
+constexpr GLint kNormalMapUnit = 1;
 
 }  // namespace
 
@@ -47,7 +33,9 @@ MeshPass::MeshPass(GlTextures& textures, Log& log)
            p.uniform("uLit"),            p.uniform("uAmbient"),        p.uniform("uLightCount"),
            p.uniform("uLightPosition"),  p.uniform("uLightDirection"), p.uniform("uLightColor"),
            p.uniform("uFog"),            p.uniform("uFogColor"),       p.uniform("uFogDensity"),
-           p.uniform("uCameraPosition")};
+           p.uniform("uCameraPosition"), p.uniform("uHandedness"),     p.uniform("uNormalMap"),
+           p.uniform("uHasNormalMap"),   p.uniform("uSkinned"),        p.uniform("uJoints"),
+           p.uniform("uMetallic"),       p.uniform("uRoughness")};
 }
 
 void MeshPass::draw(const Camera& camera, float aspect, const std::vector<MeshRenderer*>& renderers,
@@ -57,8 +45,10 @@ void MeshPass::draw(const Camera& camera, float aspect, const std::vector<MeshRe
     blended_.clear();
     for (const MeshRenderer* renderer : renderers) {
         if (!camera.seesLayer(renderer->object().layer())) continue;
-        const Transform& t = renderer->transform();
-        Item item{renderer, modelMatrix(t), glm::distance(eye, t.position())};
+        const bool skinned = renderer->modelPart.skin != nullptr;
+        const BoundingSphere bounds = worldBounds(*renderer);
+        Item item{renderer, skinned ? mat4(1.0f) : renderer->transform().localToWorldMatrix(), bounds,
+                  glm::distance(eye, bounds.centre)};
         (renderer->material.color.a < 1.0f ? blended_ : opaque_).push_back(item);
     }
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -80,6 +70,7 @@ void MeshPass::draw(const Camera& camera, float aspect, const std::vector<MeshRe
     setUniform(at_.fogColor, settings.fog.color);
     setUniform(at_.fogDensity, settings.fog.density);
     setUniform(at_.texture, 0);
+    setUniform(at_.normalMap, kNormalMapUnit);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -114,18 +105,36 @@ void MeshPass::drawItem(const Item& item) {
     glFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
     setUniform(at_.model, item.model);
     setUniform(at_.normalMatrix, glm::transpose(glm::inverse(linear)));
+    setUniform(at_.handedness, determinant < 0.0f ? -1.0f : 1.0f);
     setUniform(at_.color, material.color);
     setUniform(at_.emission, material.emission);
+    setUniform(at_.metallic, material.metallic);
+    setUniform(at_.roughness, material.roughness);
     setUniform(at_.lit, lit ? 1 : 0);
-    if (lit) {
-        const vec3 scale(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
-        const float radius = meshRadius(item.renderer->mesh) * std::max({scale.x, scale.y, scale.z});
-        useLights(vec3(item.model[3]), radius);
+    if (lit) useLights(item.bounds.centre, item.bounds.radius);
+    const ModelPart& part = item.renderer->modelPart;
+    setUniform(at_.skinned, part.skin ? 1 : 0);
+    if (part.skin) {
+        skinMatrices(*item.renderer, joints_);
+        glUniformMatrix4fv(at_.joints, static_cast<GLsizei>(joints_.size()), GL_FALSE, glm::value_ptr(joints_[0]));
+    }
+    setUniform(at_.hasNormalMap, material.normalMap.empty() ? 0 : 1);
+    if (!material.normalMap.empty()) {
+        glActiveTexture(GL_TEXTURE0 + kNormalMapUnit);
+        glBindTexture(GL_TEXTURE_2D, textures_.get(material.normalMap));
+        glActiveTexture(GL_TEXTURE0);
     }
     glBindTexture(GL_TEXTURE_2D, textures_.get(material.texture));
-    const GlMesh& mesh = *meshes_[static_cast<size_t>(item.renderer->mesh)];
+    if (material.doubleSided) glDisable(GL_CULL_FACE);
+    const GlMesh& mesh = meshOf(*item.renderer);
     mesh.bind();
     mesh.draw();
+    if (material.doubleSided) glEnable(GL_CULL_FACE);
+}
+
+const GlMesh& MeshPass::meshOf(const MeshRenderer& renderer) {
+    if (renderer.modelPart.surface) return modelMeshes_.get(*renderer.modelPart.surface);
+    return *meshes_[static_cast<size_t>(renderer.mesh)];
 }
 
 void MeshPass::useLights(const vec3& position, float radius) {

@@ -137,6 +137,7 @@ MeshData primitiveMeshData(PrimitiveMesh kind) {
         case PrimitiveMesh::Quad: mesh = quad(); break;
     }
     orient(mesh);
+    computeTangents(mesh);
     return mesh;
 }
 

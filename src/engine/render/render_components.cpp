@@ -51,8 +51,16 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
             FieldCodec<vec4>::read(value, out.color, r);
         } else if (key == "texture") {
             FieldCodec<std::string>::read(value, out.texture, r);
+        } else if (key == "normalMap") {
+            FieldCodec<std::string>::read(value, out.normalMap, r);
         } else if (key == "emission") {
             FieldCodec<vec3>::read(value, out.emission, r);
+        } else if (key == "metallic" || key == "roughness") {
+            float& amount = key == "metallic" ? out.metallic : out.roughness;
+            FieldCodec<float>::read(value, amount, r);
+            if (!(amount >= 0.0f && amount <= 1.0f)) r.expected("a number from 0 to 1", value);
+        } else if (key == "doubleSided") {
+            FieldCodec<bool>::read(value, out.doubleSided, r);
         } else if (key == "floats" || key == "colors" || key == "textures") {
             if (!value.is_object()) {
                 r.expected("an object of named values", value);
@@ -70,7 +78,8 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
                 }
             }
         } else {
-            r.error("unknown key (expected shader, color, texture, emission, floats, colors or textures)");
+            r.error("unknown key (expected shader, color, texture, normalMap, emission, metallic, roughness, "
+                    "doubleSided, floats, colors or textures)");
         }
         r.popName();
     }

@@ -2,20 +2,27 @@
 
 namespace lurk {
 
-const char* const kMeshVertexShader = R"(#version 330 core
+// A skinned mesh's joint matrices place it in the world; uModel is then the identity.
+const char* const kMeshVertexShader = "#version 330 core\n" LURK_SKINNING_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aTangent;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform float uHandedness;  // -1 where the placement mirrors the mesh, turning its tangent space over
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vTangent;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 skin = skinMatrix();
+    vec4 world = uModel * (skin * vec4(aPosition, 1.0));
+    mat3 turn = mat3(skin);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * (turn * aNormal);
+    vTangent = vec4(mat3(uModel) * (turn * aTangent.xyz), aTangent.w * uHandedness);
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
@@ -28,10 +35,15 @@ const char* const kMeshFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTangent;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2D uNormalMap;
+uniform bool uHasNormalMap;
 uniform vec3 uEmission;
+uniform float uMetallic;
+uniform float uRoughness;
 uniform bool uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -43,8 +55,8 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
 
-vec3 lightAt(int i, vec3 normal) {
-    vec3 toLight;
+// The light of light i that reaches this point, and the way to it.
+vec3 arrivingLight(int i, out vec3 toLight) {
     float strength = 1.0;
     if (uLightPosition[i].w > 1.5) {
         toLight = -uLightDirection[i].xyz;
@@ -61,17 +73,50 @@ vec3 lightAt(int i, vec3 normal) {
             strength *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.2), cosAngle);
         }
     }
-    return uLightColor[i].rgb * (strength * max(dot(normal, toLight), 0.0));
+    return uLightColor[i].rgb * strength;
+}
+
+// The highlight of light arriving from toLight seen from toEye (Blinn-Phong, normalised): small
+// and bright on a smooth surface, wide and faint on a rough one, none at roughness 1. A metal
+// tints it with its own colour; anything else gives back a little of the light's own.
+vec3 highlight(vec3 normal, vec3 toLight, vec3 toEye, vec3 albedo) {
+    if (uRoughness >= 1.0) return vec3(0.0);
+    float r2 = max(uRoughness * uRoughness, 0.03);
+    float power = 2.0 / (r2 * r2) - 2.0;
+    float spread = (power + 8.0) / 25.1327 * pow(max(dot(normal, normalize(toLight + toEye)), 0.0), power);
+    return mix(vec3(0.04), albedo, uMetallic) * (spread * max(dot(normal, toLight), 0.0) * (1.0 - uRoughness));
+}
+
+// The normal the surface shows here: the mesh's, bent by the normal map (tangent-space, +Y along
+// the texture's v), and turned to the viewer on the back of a double-sided surface.
+vec3 surfaceNormal() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    if (!uHasNormalMap) return n;
+    vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
+    if (dot(t, t) < 1e-12) return n;
+    t = normalize(t);
+    vec3 b = cross(n, t) * vTangent.w;
+    vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    return normalize(t * m.x + b * m.y + n * m.z);
 }
 
 void main() {
     vec4 albedo = uColor * texture(uTexture, vUv);
     vec3 color = albedo.rgb;
     if (uLit) {
-        vec3 normal = normalize(vNormal);
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) light += lightAt(i, normal);
-        color *= light;
+        vec3 normal = surfaceNormal();
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        vec3 direct = vec3(0.0);
+        vec3 shine = vec3(0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 toLight;
+            vec3 arriving = arrivingLight(i, toLight);
+            direct += arriving * max(dot(normal, toLight), 0.0);
+            shine += arriving * highlight(normal, toLight, toEye, albedo.rgb);
+        }
+        // A metal scatters little of the light that falls on it: it shows it as its highlights.
+        color = albedo.rgb * (uAmbient + direct * (1.0 - uMetallic)) + shine;
     }
     if (uFog) {
         float depth = distance(vWorld, uCameraPosition) * uFogDensity;

@@ -395,7 +395,8 @@ TEST(AnimatorContentTest, BadControllersAreRefusedAtLoadNamingTheFileTheObjectAn
         {R"({"clips": ["clip:Nowhere"], "layers": [{"states": [{"name": "A", "clip": "Nowhere"}]}]})",
          at + "clips[0]: no asset clips/Nowhere.json"},
         {R"({"clips": ["Run"], "layers": [{"states": [{"name": "A", "clip": "Run"}]}]})",
-         at + "clips[0]: expected a clip (\"clip:Name\" or {\"name\": ..., \"length\": seconds, ...}), got \"Run\""},
+         at + "clips[0]: expected a clip (\"clip:Name\", \"model:Model#Animation\" or {\"name\": ..., \"length\": seconds, "
+              "...}), got \"Run\""},
         {R"({"clips": [{"name": "A", "length": 1}], "layers": [{"states": []}]})",
          at + "layers[0].states: no states (expected at least one)"},
         {R"({"clips": [], "layers": []})", at + "layers: no layers (expected at least one)"},

@@ -40,6 +40,9 @@ TEST(ClipContentTest, BadClipsAreRefusedAtLoadNamingTheFileTheObjectAndTheField)
          "one of localPosition.x,"},
         {R"({"name": "Open", "length": 1, "curves": [{"property": "active", "keys": [[0, 0], [1]]}]})",
          "Fixture.json: Door: ClipPlayer.clips[0].curves[0].keys[1]: expected a key [time, value] of two numbers, got a list"},
+        {R"({"name": "Open", "length": 1, "curves": [{"property": "localRotation", "keys": [[0, [0, 0, 0, 0]]]}]})",
+         "Fixture.json: Door: ClipPlayer.clips[0].curves[0].keys[0]: expected a key [time, [x, y, z, w]]: a time and "
+         "a rotation of four numbers, not all 0, got a list"},
         {R"({"name": "Open", "length": 1, "curves": [{"property": "active", "keys": []}]})",
          "Fixture.json: Door: ClipPlayer.clips[0].curves[0].keys: no keys (expected at least one [time, value])"},
         {R"({"name": "Open", "length": 1, "curves": [{"property": "active", "keys": [[0, 0], [1, 1], [0.5, 0]]}]})",
@@ -104,7 +107,7 @@ TEST(ClipContentTest, AClipFileIsCheckedOnItsOwnByTheAssets) {
               "clips/BadCurves.json: curves[0].property: unknown property \"localRotation.y\" (expected one of "
               "localPosition.x, localPosition.y, localPosition.z, localEulerAngles.x, localEulerAngles.y, "
               "localEulerAngles.z, localScale.x, localScale.y, localScale.z, active, Image.color.a, Text.color.a, "
-              "Panel.color.a, Image.fillAmount, Light.intensity)\n"
+              "Panel.color.a, Image.fillAmount, Light.intensity, localRotation)\n"
               "clips/BadCurves.json: curves[1].keys[2]: keys out of time order: a key at 0.5 s after one at 1 s (times "
               "must rise)");
     const AnimationClip* door = assets.clip("DoorOpen");

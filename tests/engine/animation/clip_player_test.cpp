@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +117,30 @@ TEST_F(ClipPlayerTest, EulerCurvesCombineIntoOneRotation) {
     const vec3 up = at("Hinge").up();
     EXPECT_NEAR(forward.y, -1.0f, 1e-4f);
     EXPECT_NEAR(up.x, 1.0f, 1e-4f);
+}
+
+// A quaternion curve turns the shortest way (270 degrees about Y is a quarter turn back), and
+// clips that both turn an object blend as turns; Euler curves apply over the quaternion.
+TEST_F(ClipPlayerTest, RotationCurvesTurnTheShortWayAndBlendAsTurns) {
+    const auto yaw = [this] {
+        const vec3 f = at("Hinge").forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    player().play("Turn");
+    game.runFor(0.5);
+    EXPECT_NEAR(yaw(), -45.0f, 0.5f);
+    game.runFor(0.6);
+    EXPECT_NEAR(yaw(), -90.0f, 0.01f);
+
+    player().play("FaceLeft");
+    game.step(1);
+    EXPECT_NEAR(yaw(), -60.0f, 0.01f);
+    player().crossFade("FaceRight", 1.0f);
+    game.runFor(0.5);
+    EXPECT_NEAR(yaw(), 0.0f, 0.5f);  // equal weights: halfway
+    game.runFor(0.6);
+    EXPECT_NEAR(yaw(), 60.0f, 0.01f);
+    EXPECT_NEAR(at("Hinge").localEulerAngles().z, 30.0f, 0.01f);
 }
 
 TEST_F(ClipPlayerTest, ALoopingClipWraps) {
