@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/whole_file.h"
 #include "world/SaveText.h"
 
 namespace lurk {
@@ -22,6 +23,23 @@ const char* idOf(const xml::Node& record) {
     if (isSaveName(first.name(), "id")) return first.value();
     const xml::Attribute id = record.attribute("id");
     return id ? id.value() : nullptr;
+}
+
+// Reads and parses the save file through the reader every file of the game comes in by: only a
+// regular file is read, so a FIFO at the path is refused instead of hanging the load. The
+// document parses `bytes` in place, so they must outlive it. Unreadable: `problem` says why.
+FileRead parseSaveFile(const std::string& path, std::string& bytes, xml::Document& document, std::string& problem) {
+    const FileRead outcome = readWholeFile(path, bytes, problem);
+    if (outcome != FileRead::Read) return outcome;
+    // Ended with a zero, as pugixml's own file loader ends what it reads, so that a problem at the
+    // end of the file is placed at its length.
+    bytes.push_back('\0');
+    const xml::ParseResult parsed = document.load_buffer_inplace(bytes.data(), bytes.size());
+    if (!parsed) {
+        problem = std::string("cannot be read as XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
+        return FileRead::Unreadable;
+    }
+    return FileRead::Read;
 }
 
 }  // namespace
@@ -41,10 +59,10 @@ std::string SaveGameManager::pathIn(const std::filesystem::path& dataDirectory) 
 }
 
 bool SaveGameManager::offersAGame(const std::string& path) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) return false;
+    if (path.empty()) return false;
+    std::string bytes, problem;
     xml::Document document;
-    if (!document.load_file(path.c_str())) return false;
+    if (parseSaveFile(path, bytes, document, problem) != FileRead::Read) return false;
     for (xml::Node child = document.child("gen").first_child(); child; child = child.next_sibling()) {
         int lives = 0;
         if (isSaveName(child.name(), "lifes")) return parseSaveInt(child.child_value(), lives);
@@ -90,19 +108,14 @@ void SaveGameManager::Save() {
 void SaveGameManager::Load() { loadSaveFile(); }
 
 bool SaveGameManager::loadSaveFile() {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
+    std::string bytes, problem;
+    xml::Document document;
+    const FileRead outcome = path.empty() ? FileRead::Absent : parseSaveFile(path, bytes, document, problem);
+    if (outcome == FileRead::Absent) {
         log().write("Save file not found!");
         return false;
     }
-    xml::Document document;
-    const xml::ParseResult parsed = document.load_file(path.c_str());
-    std::string problem;
-    if (!parsed) {
-        problem = std::string("cannot be read as XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
-    } else {
-        restore(document, problem);
-    }
+    if (outcome == FileRead::Read) restore(document, problem);
     if (!problem.empty()) {
         log().write("Save file " + path + ": " + problem + "; the load stopped there");
         return false;

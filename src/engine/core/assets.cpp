@@ -8,8 +8,8 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/plain_name.h"
 #include "engine/core/scene_file.h"
-#include "engine/core/whole_file.h"
 #include "platform/content_error.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

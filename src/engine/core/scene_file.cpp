@@ -7,10 +7,10 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_side.h"
-#include "engine/core/whole_file.h"
 #include "engine/render/render_settings.h"
 #include "platform/content_error.h"
 #include "platform/registry.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

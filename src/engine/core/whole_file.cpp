@@ -1,4 +1,4 @@
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,7 +49,8 @@ FileRead readWholeFile(const std::filesystem::path& file, std::string& bytes, st
         problem = "is larger than " + sizeText(maxBytes);
         outcome = FileRead::Unreadable;
     } else {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+        // One byte more than the file: room for the terminator a parser working in place may add.
+        bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
         char buffer[8192];
         for (;;) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

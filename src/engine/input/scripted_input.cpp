@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/core/whole_file.h"
 #include "platform/input.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

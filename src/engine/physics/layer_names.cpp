@@ -4,9 +4,9 @@
 
 #include "engine/core/content_problems.h"
 #include "engine/core/scene_file.h"
-#include "engine/core/whole_file.h"
 #include "platform/content_error.h"
 #include "platform/physics.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

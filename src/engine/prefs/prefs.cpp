@@ -37,7 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/atomic_file.h"
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a whole file into memory: scenes, clips, settings, input scripts, shaders, the
-// preferences and the navigation cache all come in through this one reader.
+// preferences, the navigation cache and the save file all come in through this one reader.
+// The engine implements it (engine/core/whole_file.cpp).
 
 #include <cstddef>
 #include <filesystem>
