@@ -19,4 +19,7 @@ enum class FileRead { Read, Absent, Unreadable };
 FileRead readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem,
                        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// A size as the reader's messages name a limit: "16 MiB", "64 KiB", "100 bytes".
+std::string sizeText(std::size_t bytes);
+
 }  // namespace lurk

@@ -13,14 +13,13 @@ namespace {
 
 std::string errnoText(int error) { return std::strerror(error); }
 
-// "16 MiB", "64 KiB", "100 bytes".
+}  // namespace
+
 std::string sizeText(std::size_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
     return std::to_string(bytes) + " bytes";
 }
-
-}  // namespace
 
 FileRead readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem,
                        std::size_t maxBytes) {
