@@ -7,6 +7,7 @@
 #include "game/PreferenceKeys.h"
 #include "game/SaveRecordIndex.h"
 #include "platform/app.h"
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/whole_file.h"
@@ -51,6 +52,8 @@ void SaveGameManager::describe(Describe<SaveGameManager>& d) {
 void SaveGameManager::onCreate() {
     gameControll = object().getComponent<GameControll>();
     path = pathIn(app().dataDirectory());
+    // What a save killed before its rename left beside the file.
+    if (!path.empty()) removeLeftoverTemporaries(path);
 }
 
 std::string SaveGameManager::pathIn(const std::filesystem::path& dataDirectory) {

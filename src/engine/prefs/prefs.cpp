@@ -290,6 +290,8 @@ std::size_t fileBytesOf(const std::string& key, const Values::mapped_type& value
 Prefs::Prefs(std::filesystem::path file, std::size_t maxFileBytes) : file_(std::move(file)), maxFileBytes_(maxFileBytes) {
     std::string problem;
     try {
+        // What a write killed before its rename left beside the file.
+        removeLeftoverTemporaries(file_);
         std::string bytes;
         const FileRead outcome = readWholeFile(file_, bytes, problem, maxFileBytes_);
         if (outcome == FileRead::Absent) {
