@@ -7,8 +7,10 @@
 #include "game/PreferenceKeys.h"
 #include "game/SaveRecordIndex.h"
 #include "platform/app.h"
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/whole_file.h"
 #include "world/SaveText.h"
 
 namespace lurk {
@@ -24,6 +26,23 @@ const char* idOf(const xml::Node& record) {
     return id ? id.value() : nullptr;
 }
 
+// Reads and parses the save file through the reader every file of the game comes in by: only a
+// regular file is read, so a FIFO at the path is refused instead of hanging the load. The
+// document parses `bytes` in place, so they must outlive it. Unreadable: `problem` says why.
+FileRead parseSaveFile(const std::string& path, std::string& bytes, xml::Document& document, std::string& problem) {
+    const FileRead outcome = readWholeFile(path, bytes, problem);
+    if (outcome != FileRead::Read) return outcome;
+    // Ended with a zero, as pugixml's own file loader ends what it reads, so that a problem at the
+    // end of the file is placed at its length.
+    bytes.push_back('\0');
+    const xml::ParseResult parsed = document.load_buffer_inplace(bytes.data(), bytes.size());
+    if (!parsed) {
+        problem = std::string("cannot be read as XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
+        return FileRead::Unreadable;
+    }
+    return FileRead::Read;
+}
+
 }  // namespace
 
 void SaveGameManager::describe(Describe<SaveGameManager>& d) {
@@ -33,6 +52,8 @@ void SaveGameManager::describe(Describe<SaveGameManager>& d) {
 void SaveGameManager::onCreate() {
     gameControll = object().getComponent<GameControll>();
     path = pathIn(app().dataDirectory());
+    // What a save killed before its rename left beside the file.
+    if (!path.empty()) removeLeftoverTemporaries(path);
 }
 
 std::string SaveGameManager::pathIn(const std::filesystem::path& dataDirectory) {
@@ -41,10 +62,10 @@ std::string SaveGameManager::pathIn(const std::filesystem::path& dataDirectory) 
 }
 
 bool SaveGameManager::offersAGame(const std::string& path) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) return false;
+    if (path.empty()) return false;
+    std::string bytes, problem;
     xml::Document document;
-    if (!document.load_file(path.c_str())) return false;
+    if (parseSaveFile(path, bytes, document, problem) != FileRead::Read) return false;
     for (xml::Node child = document.child("gen").first_child(); child; child = child.next_sibling()) {
         int lives = 0;
         if (isSaveName(child.name(), "lifes")) return parseSaveInt(child.child_value(), lives);
@@ -90,19 +111,14 @@ void SaveGameManager::Save() {
 void SaveGameManager::Load() { loadSaveFile(); }
 
 bool SaveGameManager::loadSaveFile() {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) {
+    std::string bytes, problem;
+    xml::Document document;
+    const FileRead outcome = path.empty() ? FileRead::Absent : parseSaveFile(path, bytes, document, problem);
+    if (outcome == FileRead::Absent) {
         log().write("Save file not found!");
         return false;
     }
-    xml::Document document;
-    const xml::ParseResult parsed = document.load_file(path.c_str());
-    std::string problem;
-    if (!parsed) {
-        problem = std::string("cannot be read as XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
-    } else {
-        restore(document, problem);
-    }
+    if (outcome == FileRead::Read) restore(document, problem);
     if (!problem.empty()) {
         log().write("Save file " + path + ": " + problem + "; the load stopped there");
         return false;

@@ -9,9 +9,11 @@
 //   	<lifes>3</lifes>
 //   </gen>
 //
-// A load that meets a damaged file stops at the step that fails and says so in the log: what
-// was restored before stays, the rest of the level stays as placed, and the file is left as it
-// is. A save replaces the file atomically, so the earlier save survives a crash or a full disk.
+// A load that meets a damaged file (or something that is not a regular file, a FIFO say) stops
+// at the step that fails and says so in the log: what was restored before stays, the rest of the
+// level stays as placed, and the file is left as it is. A save replaces the file atomically, so
+// the earlier save survives a crash or a full disk; what a killed save left beside the file is
+// removed when the manager is created and at the next save.
 
 #include <filesystem>
 #include <string>

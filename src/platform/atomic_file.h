@@ -12,4 +12,10 @@ namespace lurk {
 // the folder if needed. False when any step fails; the old file is then untouched.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Removes what writes of `file` killed before their rename left beside it: only files named as
+// writeFileAtomically names its temporaries of `file`, and of those only the ones no running
+// process is writing (not a write of this process in progress, not a live writer's). Each write
+// does this first; an owner of a file calls it at its start, too.
+void removeLeftoverTemporaries(const std::filesystem::path& file);
+
 }  // namespace lurk

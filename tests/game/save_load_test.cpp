@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 
 #include "game/GameControll.h"
@@ -219,6 +225,38 @@ TEST_F(SaveLoadTest, LivesBelowOneInTheFileAreTakenAsOneAndLogged) {
             << lives;
         EXPECT_TRUE(game.log().contains("GameLoaded!"));
     }
+}
+
+// Runs `work` on a thread; true when it ends within seconds. Work that waits for a writer at the
+// FIFO is then set free (the write end opened and closed, so it reads an empty file) and the test
+// fails instead of hanging the suite.
+bool endsWithoutWaitingOn(const fs::path& fifo, const std::function<void()>& work) {
+    using namespace std::chrono_literals;
+    std::future<void> done = std::async(std::launch::async, work);
+    if (done.wait_for(5s) == std::future_status::ready) return true;
+    while (done.wait_for(10ms) != std::future_status::ready) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+    }
+    return false;
+}
+
+TEST_F(SaveLoadTest, AFifoAtTheSavePathIsRefusedAtOnceAndTheLevelStartsAsForADamagedFile) {
+    loadLevel();
+    ASSERT_EQ(::mkfifo(saveFile().c_str(), 0600), 0);
+    game.engine().prefs().setInt("LoadGame", 1);
+    EXPECT_TRUE(endsWithoutWaitingOn(saveFile(), [&] { game.step(1); }));
+    EXPECT_TRUE(game.log().contains("Save file " + saveFile().string() + ": is not a regular file; the load stopped there"))
+        << game.log().lines().back();
+    EXPECT_FALSE(game.log().contains("GameLoaded!"));
+    EXPECT_EQ(controller().lifeCount, 2);
+    EXPECT_EQ(states(), statesRestoredUpTo(0));
+
+    // The main menu asks the same file whether to offer Continue.
+    bool offered = true;
+    EXPECT_TRUE(endsWithoutWaitingOn(saveFile(), [&] { offered = SaveGameManager::offersAGame(saveFile().string()); }));
+    EXPECT_FALSE(offered);
+    EXPECT_TRUE(fs::is_fifo(saveFile()));
 }
 
 struct LoadGameCase {

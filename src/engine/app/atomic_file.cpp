@@ -1,13 +1,20 @@
 #include "engine/app/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -34,6 +41,61 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// A temporary is "<file>.tmp-<writer's process id>-<write number>".
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+
+// The writer's process id when `name` is a temporary of the file named `target`; 0 otherwise.
+pid_t writerOfTemporary(std::string_view name, std::string_view target) {
+    if (!name.starts_with(target) || !name.substr(target.size()).starts_with(kTemporaryMarker)) {
+        return 0;
+    }
+    const std::string_view numbers = name.substr(target.size() + kTemporaryMarker.size());
+    const std::size_t dash = numbers.find('-');
+    const auto isNumber = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (dash == std::string_view::npos || !isNumber(numbers.substr(0, dash)) || !isNumber(numbers.substr(dash + 1))) {
+        return 0;
+    }
+    pid_t writer = 0;
+    const auto [end, error] = std::from_chars(numbers.data(), numbers.data() + dash, writer);
+    return error == std::errc() && writer > 0 ? writer : 0;
+}
+
+// A zombie or a process of another user counts as running: its temporary is left alone.
+bool processRuns(pid_t process) { return ::kill(process, 0) == 0 || errno == EPERM; }
+
+// The names of the temporaries this process's writes have open now. Names are unique within the
+// process (the write number), so the name alone tells them apart in any folder.
+std::mutex& liveMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::set<std::string>& liveTemporaries() {
+    static std::set<std::string> names;
+    return names;
+}
+
+// Marks a temporary as being written for as long as it lives, from before the file is created
+// until after it is renamed or removed.
+class LiveTemporary {
+public:
+    explicit LiveTemporary(fs::path path) : path_(std::move(path)), name_(path_.filename().string()) {
+        std::lock_guard lock(liveMutex());
+        liveTemporaries().insert(name_);
+    }
+    ~LiveTemporary() {
+        std::lock_guard lock(liveMutex());
+        liveTemporaries().erase(name_);
+    }
+    LiveTemporary(const LiveTemporary&) = delete;
+    LiveTemporary& operator=(const LiveTemporary&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    std::string name_;
+};
 
 bool writeAll(int fd, std::string_view bytes) {
     std::size_t written = 0;
@@ -73,14 +135,17 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes) {
         return false;
     }
 
+    removeLeftoverTemporaries(file);
+
     // Unique per process and per write, so two writers never share a temporary file.
     static std::atomic<unsigned> writeCount{0};
-    fs::path temporary;
+    std::optional<LiveTemporary> temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = file;
-        temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(writeCount++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fs::path name = file;
+        name += std::string(kTemporaryMarker) + std::to_string(::getpid()) + "-" + std::to_string(writeCount++);
+        temporary.emplace(std::move(name));
+        fd = ::open(temporary->path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             return false;
         }
@@ -90,12 +155,39 @@ bool writeFileAtomically(const fs::path& file, std::string_view bytes) {
     }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!written || !closed || ::rename(temporary->path().c_str(), file.c_str()) != 0) {
+        ::unlink(temporary->path().c_str());
         return false;
     }
     syncDirectory(directory);
     return true;
+}
+
+void removeLeftoverTemporaries(const fs::path& file) {
+    const std::string target = file.filename().string();
+    if (target.empty()) {
+        return;
+    }
+    std::error_code error;
+    fs::directory_iterator entry(directoryOf(file), error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const fs::path& found = entry->path();
+        const std::string name = found.filename().string();
+        const pid_t writer = writerOfTemporary(name, target);
+        if (writer == 0) {
+            continue;
+        }
+        if (writer == ::getpid()) {
+            // Left by an earlier process that had this id, unless a write of ours is on it now;
+            // the lock keeps a write from starting on the name between the look and the unlink.
+            std::lock_guard lock(liveMutex());
+            if (!liveTemporaries().contains(name)) {
+                ::unlink(found.c_str());
+            }
+        } else if (!processRuns(writer)) {
+            ::unlink(found.c_str());
+        }
+    }
 }
 
 // Moves a damaged file aside to the first free "<file>.damaged[.N]". A file that vanished

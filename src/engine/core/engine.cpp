@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options)
     prefs_ = options_.dataDirectory.empty() ? std::make_unique<Prefs>()
                                             : std::make_unique<Prefs>(options_.dataDirectory / "prefs.json");
     if (!prefs_->loadProblem().empty()) log_.write(prefs_->loadProblem());
-    prefs_->setSaveFailureReport([this](const std::string& problem) { log_.write(problem); });
+    prefs_->setProblemReport([this](const std::string& problem) { log_.write(problem); });
     random_.seed(options_.seed);
     app_.setDataDirectory(options_.dataDirectory);
     app_.setScreenSize(options_.screenSize);

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

@@ -10,6 +10,7 @@
 #include "engine/render/render_settings.h"
 #include "platform/content_error.h"
 #include "platform/registry.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

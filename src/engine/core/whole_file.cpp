@@ -1,4 +1,4 @@
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,14 +13,13 @@ namespace {
 
 std::string errnoText(int error) { return std::strerror(error); }
 
-// "16 MiB", "64 KiB", "100 bytes".
+}  // namespace
+
 std::string sizeText(std::size_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
     return std::to_string(bytes) + " bytes";
 }
-
-}  // namespace
 
 FileRead readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem,
                        std::size_t maxBytes) {
@@ -52,7 +51,8 @@ FileRead readWholeFile(const std::filesystem::path& file, std::string& bytes, st
         problem = "is larger than " + sizeText(maxBytes);
         outcome = FileRead::Unreadable;
     } else {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+        // One byte more than the file: room for the terminator a parser working in place may add.
+        bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
         char buffer[8192];
         for (;;) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);

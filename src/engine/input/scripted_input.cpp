@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 #include "engine/input/controls.h"
 #include "platform/input.h"
 

@@ -1,6 +1,6 @@
 #include "engine/model/model_file.h"
 
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 #include "engine/model/gltf_model.h"
 #include "engine/model/model_name.h"
 

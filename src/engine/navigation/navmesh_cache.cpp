@@ -6,7 +6,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 
 #include "engine/app/atomic_file.h"
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

@@ -5,6 +5,7 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/json_file.h"
 #include "platform/physics.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

@@ -21,6 +21,9 @@
 // range, an empty or oversized file, something that is not a regular file — makes the whole file
 // damaged: it is renamed aside to "<file>.damaged" (or ".damaged.1", ".2", ... never replacing an
 // earlier one) and the store starts empty. The reason is loadProblem().
+//
+// The store never writes a file it would refuse to read: a set that would take the file past its
+// limit (16 MiB) is refused (the key keeps what it held) and told to the problem report.
 
 #include "platform/prefs.h"
 
@@ -46,8 +49,6 @@ using nlohmann::json;
 
 namespace {
 
-// A preferences file is small; anything bigger is not ours and is not worth reading.
-constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 // A key quoted for a one-line message: escaped, and shortened if long.
 std::string quoteKey(const std::string& key) {
@@ -196,19 +197,6 @@ bool sameValue(const Values::mapped_type& a, const Values::mapped_type& b) {
     return a == b;
 }
 
-// Stores `value` at `key`; false when the key held this very value already.
-bool store(Values& values, const std::string& key, Values::mapped_type value) {
-    const auto [found, added] = values.try_emplace(key, value);
-    if (added) {
-        return true;
-    }
-    if (sameValue(found->second, value)) {
-        return false;
-    }
-    found->second = std::move(value);
-    return true;
-}
-
 // ---- writing ---------------------------------------------------------------------------------
 
 // The shortest text that reads back, through a double, as exactly this float. The shortest
@@ -247,6 +235,10 @@ std::string valueText(const std::variant<int, float, std::string>& value) {
     return "{\"string\": " + jsonString(std::get<std::string>(value)) + "}";
 }
 
+std::string entryText(const std::string& key, const Values::mapped_type& value) {
+    return "  " + jsonString(key) + ": " + valueText(value);
+}
+
 std::string serialize(const Values& values) {
     if (values.empty()) {
         return "{}\n";
@@ -258,21 +250,30 @@ std::string serialize(const Values& values) {
             text += ",\n";
         }
         first = false;
-        text += "  " + jsonString(key) + ": " + valueText(value);
+        text += entryText(key, value);
     }
     text += "\n}\n";
     return text;
+}
+
+// What serialize() writes adds up entry by entry: "{}\n" for none (Prefs::kEmptyFileBytes), and
+// each entry's text with the two bytes that part it from the next (",\n") or close the object
+// ("\n}" after the opening "{\n").
+std::size_t fileBytesOf(const std::string& key, const Values::mapped_type& value) {
+    return entryText(key, value).size() + 2;
 }
 
 }  // namespace
 
 // ---- the store -------------------------------------------------------------------------------
 
-Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+Prefs::Prefs(std::filesystem::path file, std::size_t maxFileBytes) : file_(std::move(file)), maxFileBytes_(maxFileBytes) {
     std::string problem;
     try {
+        // What a write killed before its rename left beside the file.
+        removeLeftoverTemporaries(file_);
         std::string bytes;
-        const FileRead outcome = readWholeFile(file_, bytes, problem, kMaxFileBytes);
+        const FileRead outcome = readWholeFile(file_, bytes, problem, maxFileBytes_);
         if (outcome == FileRead::Absent) {
             return;
         }
@@ -280,6 +281,7 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
             Values values;
             if (parsePrefs(bytes, values, problem)) {
                 values_ = std::move(values);
+                fileBytes_ = serialize(values_).size();
                 return;
             }
         }
@@ -325,19 +327,51 @@ std::string Prefs::getString(const std::string& key, const std::string& fallback
 }
 
 void Prefs::setInt(const std::string& key, int value) {
-    dirty_ = store(values_, key, value) || dirty_;
+    set(key, value);
 }
 
 void Prefs::setFloat(const std::string& key, float value) {
-    dirty_ = store(values_, key, value) || dirty_;
+    set(key, value);
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
-    dirty_ = store(values_, key, value) || dirty_;
+    set(key, value);
+}
+
+void Prefs::set(const std::string& key, Value value) {
+    const auto found = values_.find(key);
+    const bool had = found != values_.end();
+    if (had && sameValue(found->second, value)) {
+        return;
+    }
+    const std::size_t bytes = fileBytes_ - (had ? fileBytesOf(key, found->second) : 0) + fileBytesOf(key, value);
+    if (bytes > maxFileBytes_ && !file_.empty()) {
+        // Told once for a key refused time after time (a value set every frame).
+        if (key != lastRefusedKey_ && problemReport_) {
+            problemReport_(file_.string() + ": key " + quoteKey(key) + " not set: the file would be larger than " +
+                           sizeText(maxFileBytes_) + ", the most it may hold; " +
+                           (had ? "the key keeps its earlier value" : "the key stays unset"));
+        }
+        lastRefusedKey_ = key;
+        return;
+    }
+    if (had) {
+        found->second = std::move(value);
+    } else {
+        values_.emplace(key, std::move(value));
+    }
+    fileBytes_ = bytes;
+    dirty_ = true;
+    if (key == lastRefusedKey_) {
+        lastRefusedKey_.clear();
+    }
 }
 
 void Prefs::deleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) {
+    const auto found = values_.find(key);
+    if (found != values_.end()) {
+        fileBytes_ -= fileBytesOf(key, found->second);
+        values_.erase(found);
         dirty_ = true;
     }
 }
@@ -345,6 +379,7 @@ void Prefs::deleteKey(const std::string& key) {
 void Prefs::deleteAll() {
     if (!values_.empty()) {
         values_.clear();
+        fileBytes_ = kEmptyFileBytes;
         dirty_ = true;
     }
 }
@@ -358,31 +393,35 @@ bool Prefs::save() {
         dirty_ = false;
         return true;
     }
+    const std::string cannotBeWritten = "cannot be written";
     try {
         const std::string text = serialize(values_);
+        // Only a file read in, written more tightly than this store writes, can come out larger.
+        if (text.size() > maxFileBytes_) {
+            return saveFailed("would be larger than " + sizeText(maxFileBytes_));
+        }
         if (damagedInPlace_) {
             fs::path movedTo;
             std::string whyNot;
             if (!moveFileAside(file_, movedTo, whyNot)) {
-                return saveFailed();
+                return saveFailed(cannotBeWritten);
             }
             damagedInPlace_ = false;
         }
         if (!writeFileAtomically(file_, text)) {
-            return saveFailed();
+            return saveFailed(cannotBeWritten);
         }
     } catch (const std::exception&) {
-        return saveFailed();
+        return saveFailed(cannotBeWritten);
     }
     dirty_ = false;
     saveFailing_ = false;
     return true;
 }
 
-bool Prefs::saveFailed() {
-    if (!saveFailing_ && saveFailureReport_) {
-        saveFailureReport_(file_.string() + ": cannot be written; " +
-                           "the settings are kept for this run and written as soon as it can be");
+bool Prefs::saveFailed(const std::string& why) {
+    if (!saveFailing_ && problemReport_) {
+        problemReport_(file_.string() + ": " + why + "; the settings are kept for this run and written as soon as it can be");
     }
     saveFailing_ = true;
     return false;

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "engine/core/whole_file.h"
 #include "engine/render/asset_name.h"
 #include "engine/render/gl_textures.h"
 #include "engine/render/shader_sources.h"
 #include "platform/log.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 

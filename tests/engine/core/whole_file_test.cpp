@@ -1,4 +1,4 @@
-#include "engine/core/whole_file.h"
+#include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -384,5 +384,98 @@ TEST_F(PrefsTest, AWriteThatFailsHalfwayLeavesTheEarlierFileWhole) {
     EXPECT_EQ(Prefs(file_).getString("SceneName"), std::string(100000, 'x'));
 }
 
+// The reader refuses a file past the store's limit, so the store never lets the file grow past
+// it. A small limit keeps the files of these tests small; the game's store holds 16 MiB.
+constexpr std::size_t kLimit = 64 << 10;
+
+TEST_F(PrefsTest, ASetThatWouldTakeTheFilePastTheLimitIsRefusedAndTheKeyKeepsItsValue) {
+    std::vector<std::string> reports;
+    Prefs prefs(file_, kLimit);
+    prefs.setProblemReport([&](const std::string& line) { reports.push_back(line); });
+    prefs.setInt("Lives", 3);
+    prefs.setString("Notes", std::string(1000, 'x'));
+    ASSERT_TRUE(prefs.save());
+    // Notes grown to make the file exactly as large as it may be: written, and read back.
+    const std::string atLimit(1000 + kLimit - fs::file_size(file_), 'x');
+    prefs.setString("Notes", atLimit);
+    ASSERT_TRUE(prefs.save());
+    ASSERT_EQ(fs::file_size(file_), kLimit);
+    EXPECT_EQ(Prefs(file_, kLimit).getString("Notes"), atLimit);
+    const std::string written = readBytes(file_);
+
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const char* key;
+        const char* after;  // what the report says of the key
+    };
+    const Case refused[] = {
+        {"one byte more", [&] { prefs.setString("Notes", atLimit + "x"); }, "Notes", "keeps its earlier value"},
+        {"fewer bytes, each escaped to two",
+         [&] { prefs.setString("Notes", std::string(atLimit.size() / 2 + 1, '"')); }, "Notes", "keeps its earlier value"},
+        {"an int with one more digit", [&] { prefs.setInt("Lives", 30); }, "Lives", "keeps its earlier value"},
+        {"a float for an int", [&] { prefs.setFloat("Lives", 3.5f); }, "Lives", "keeps its earlier value"},
+        {"a new key", [&] { prefs.setInt("New", 0); }, "New", "stays unset"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        reports.clear();
+        c.set();
+        c.set();  // refused again: told once
+        EXPECT_FALSE(prefs.hasUnsavedChanges());
+        EXPECT_EQ(prefs.getInt("Lives"), 3);
+        EXPECT_EQ(prefs.getString("Notes"), atLimit);
+        EXPECT_FALSE(prefs.has("New"));
+        EXPECT_EQ(reports, std::vector<std::string>{file_.string() + ": key \"" + c.key +
+                                                    "\" not set: the file would be larger than 64 KiB, the most "
+                                                    "it may hold; the key " + c.after});
+        prefs.setInt("Other", 1);  // refused too, so the next case's key is told of afresh
+    }
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(readBytes(file_), written);
+
+    // What fits is taken: a value of the same length, and a new key once room is made.
+    prefs.setInt("Lives", 4);
+    prefs.deleteKey("Notes");
+    prefs.setInt("New", 0);
+    ASSERT_TRUE(prefs.save());
+    Prefs again(file_, kLimit);
+    EXPECT_EQ(again.getInt("Lives"), 4);
+    EXPECT_EQ(again.getInt("New", -1), 0);
+    EXPECT_FALSE(again.has("Notes"));
+}
+
+// Written tightly by hand, a file may fit the limit that the store's own spacing would take past
+// it: the store reads it, but does not write it back until it fits.
+TEST_F(PrefsTest, AFileReadInThatWouldBeWrittenPastTheLimitIsWrittenOnlyOnceItFits) {
+    std::string text = R"({"tiny":{"int":1},"big":{"string":")" + std::string(8000, 'x') + "\"}";
+    for (int i = 0;; ++i) {
+        const std::string entry = ",\"k" + std::to_string(i) + R"(":{"string":")" + std::string(50, 'x') + "\"}";
+        if (text.size() + entry.size() + 1 > kLimit) break;
+        text += entry;
+    }
+    text += "}";
+    writeBytes(file_, text);
+    std::vector<std::string> reports;
+    Prefs prefs(file_, kLimit);
+    prefs.setProblemReport([&](const std::string& line) { reports.push_back(line); });
+    EXPECT_EQ(prefs.loadProblem(), "");
+    EXPECT_EQ(prefs.getInt("tiny"), 1);
+
+    prefs.deleteKey("tiny");
+    EXPECT_FALSE(prefs.save());
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    EXPECT_EQ(readBytes(file_), text);
+    EXPECT_EQ(reports, std::vector<std::string>{file_.string() + ": would be larger than 64 KiB; the settings are "
+                                                "kept for this run and written as soon as it can be"});
+
+    prefs.deleteKey("big");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_LE(fs::file_size(file_), kLimit);
+    Prefs again(file_, kLimit);
+    EXPECT_EQ(again.loadProblem(), "");
+    EXPECT_EQ(again.getString("k0").size(), 50u);
+}
+
 }  // namespace
 }  // namespace lurk

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a whole file into memory: scenes, clips, settings, input scripts, shaders, the
-// preferences and the navigation cache all come in through this one reader.
+// preferences, the navigation cache and the save file all come in through this one reader.
+// The engine implements it (engine/core/whole_file.cpp).
 
 #include <cstddef>
 #include <filesystem>
@@ -18,5 +19,8 @@ enum class FileRead { Read, Absent, Unreadable };
 // instead of hanging the game.
 FileRead readWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& problem,
                        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// A size as the reader's messages name a limit: "16 MiB", "64 KiB", "100 bytes".
+std::string sizeText(std::size_t bytes);
 
 }  // namespace lurk
