@@ -129,6 +129,9 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     // the BIN chunk (where there is one).
     std::vector<uint8_t>& part = (seed % 4 != 3 || bin.empty()) ? json : bin;
     const size_t length = part.size();
+    // libFuzzer's own mutators need at least one byte to change: an empty chunk is mutated as
+    // part of the whole file.
+    if (length == 0) return LLVMFuzzerMutate(data, size, maxSize);
     const size_t room = length + (maxSize > size ? maxSize - size : 0);
     part.resize(room);
     part.resize(LLVMFuzzerMutate(part.data(), length, room));
