@@ -58,6 +58,9 @@ public:
     static void describe(Describe<MeshRenderer>& d);
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Material material;
+    // Whether it blocks the light of lights that cast shadows; an unlit or see-through mesh
+    // never does.
+    bool castShadows = true;
 
     void onEnable() override;
     void onDisable() override;
@@ -113,10 +116,19 @@ struct Fog {
     float density = 0.05f;  // exponential squared
 };
 
-// A scene's "settings": { "render": { "ambientLight": [r, g, b], "fog": { "enabled", "color", "density" } } }.
+// The shadows of the lights that cast them.
+struct ShadowSettings {
+    bool enabled = true;
+    int resolution = 1024;   // texels across each light's depth picture: 256, 512, 1024 or 2048
+    float distance = 30.0f;  // metres from the camera that a directional light's shadows reach
+};
+
+// A scene's "settings": { "render": { "ambientLight": [r, g, b], "fog": { "enabled", "color",
+// "density" }, "shadows": { "enabled", "resolution", "distance" } } }. Colours are sRGB.
 struct RenderSettings {
     vec3 ambientLight{0.2f};
     Fog fog;
+    ShadowSettings shadows;
 };
 
 class Graphics {

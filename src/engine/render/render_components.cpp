@@ -76,7 +76,7 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
 }
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
-    d.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+    d.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material).field("castShadows", &MeshRenderer::castShadows);
 }
 
 void MeshRenderer::onEnable() { EngineSide::add(graphics(), *this); }
