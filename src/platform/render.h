@@ -120,7 +120,7 @@ struct Fog {
 struct ShadowSettings {
     bool enabled = true;
     int resolution = 1024;   // texels across each light's depth picture: 256, 512, 1024 or 2048
-    float distance = 30.0f;  // metres from the camera that a directional light's shadows reach
+    float distance = 20.0f;  // metres from the camera that a directional light's shadows reach
 };
 
 // A scene's "settings": { "render": { "ambientLight": [r, g, b], "fog": { "enabled", "color",
