@@ -92,6 +92,18 @@ TEST_F(GlRendererTest, LightsBrightenOnlyTheFacesTheyReach) {
     }
 }
 
+// A narrow spot light on the right part of a long wall: the wall's middle lies outside the cone,
+// but the wall reaches into it, so it takes the light there.
+TEST_F(GlRendererTest, ASpotLightLightsTheStretchOfALongWallItsConeMeets) {
+    load(camera() + ", " + mesh("Wall", R"({ "color": [1, 1, 1, 1] })", R"("scale": [6, 1, 0.2])") +
+             R"(, { "name": "Lamp", "position": [1.2, 0, -1.5], "components": [
+                  { "type": "Light", "lightType": "spot", "spotAngle": 30, "range": 10 } ] })",
+         R"({ "ambientLight": [0.1, 0.1, 0.1] })");
+    const auto picture = draw();
+    EXPECT_GT(at(picture, 55, kSize / 2).r, 150);
+    EXPECT_NEAR(at(picture, 20, kSize / 2).r, 26, 3);
+}
+
 // Content's colours are sRGB, as picked on a screen; light adds up in linear values and the sum
 // is shown in sRGB. Half a white light's strength is 188 on screen (not 128), and so are two
 // quarters; a grey of 0.5, as a light's or a surface's colour under full light, shows as 128.
