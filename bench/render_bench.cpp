@@ -15,25 +15,16 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "bench_engine.h"
+#include "bench_gl.h"
 #include "engine/render/gl_mesh.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/headless_gl_context.h"
 #include "engine/render/primitive_mesh_data.h"
 #include "engine/render/shader_sources.h"
 #include "platform/light.h"
 
 namespace lurk {
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr float kAspect = static_cast<float>(kWidth) / kHeight;
-
-HeadlessGlContext& context() {
-    static HeadlessGlContext shared(kWidth, kHeight);
-    return shared;
-}
 
 // Box i of n: a grid of small boxes in front of the camera, each turned its own way.
 vec3 boxPosition(int i, int n) {
@@ -79,7 +70,7 @@ struct BoxScene {
 
 void BM_FrameOfBoxesThroughRenderer(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    HeadlessGlContext& gl = context();
+    HeadlessGlContext& gl = benchGlContext();
     BoxScene scene(n);
     GlRenderer renderer(scene.engine);
     for (auto _ : state) {
@@ -92,8 +83,8 @@ BENCHMARK(BM_FrameOfBoxesThroughRenderer)->Arg(100)->Arg(1000)->Unit(benchmark::
 
 void BM_FrameOfBoxesDirectGl(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    HeadlessGlContext& gl = context();
-    GlProgram program("lit", kMeshVertexShader, kMeshFragmentShader);
+    HeadlessGlContext& gl = benchGlContext();
+    GlProgram program("lit", {kMeshVertexShader}, {kGlslVersion, kShadowLookupGlsl, kMeshFragmentShader});
     GlMesh box(primitiveMeshData(PrimitiveMesh::Box));
     GLuint white = 0;
     const uint8_t texel[4] = {255, 255, 255, 255};
@@ -107,18 +98,20 @@ void BM_FrameOfBoxesDirectGl(benchmark::State& state) {
         models.push_back(glm::translate(mat4(1.0f), boxPosition(i, n)) * glm::mat4_cast(eulerToQuat(boxTurn(i))) *
                          glm::scale(mat4(1.0f), vec3(0.5f)));
     }
-    const mat4 viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), kAspect, 0.05f, 200.0f) *
+    const mat4 viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), kBenchAspect, 0.05f, 200.0f) *
                                 glm::lookAtLH(vec3(0.0f), vec3(0, 0, 1), vec3(0, 1, 0));
     const vec4 lightPosition(0.0f, 2.0f, 15.0f, 0.0f), lightDirection(0, 0, 1, std::cos(glm::radians(15.0f))),
         lightColor(1.0f, 1.0f, 1.0f, 30.0f);
     const GLint model = program.uniform("uModel"), normalMatrix = program.uniform("uNormalMatrix"),
                 color = program.uniform("uColor"), emission = program.uniform("uEmission"), lit = program.uniform("uLit"),
                 lightCount = program.uniform("uLightCount"), lightPositions = program.uniform("uLightPosition"),
-                lightDirections = program.uniform("uLightDirection"), lightColors = program.uniform("uLightColor");
+                lightDirections = program.uniform("uLightDirection"), lightColors = program.uniform("uLightColor"),
+                lightShadows = program.uniform("uLightShadow"), shadowedLightCount = program.uniform("uShadowedLightCount");
+    const vec4 noShadow(0.0f);
 
     for (auto _ : state) {
         glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer());
-        glViewport(0, 0, kWidth, kHeight);
+        glViewport(0, 0, kBenchWidth, kBenchHeight);
         glDepthMask(GL_TRUE);
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -128,6 +121,8 @@ void BM_FrameOfBoxesDirectGl(benchmark::State& state) {
         setUniform(program.uniform("uAmbient"), vec3(0.2f));
         setUniform(program.uniform("uFog"), 0);
         setUniform(program.uniform("uTexture"), 0);
+        // Its own unit: a unit holds one kind of texture for a draw.
+        setUniform(program.uniform("uShadowMaps"), kShadowTextureUnit);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
@@ -138,17 +133,19 @@ void BM_FrameOfBoxesDirectGl(benchmark::State& state) {
             setUniform(emission, vec3(0.0f));
             setUniform(lit, 1);
             setUniform(lightCount, 1);
+            setUniform(shadowedLightCount, 0);
             glUniform4fv(lightPositions, 1, glm::value_ptr(lightPosition));
             glUniform4fv(lightDirections, 1, glm::value_ptr(lightDirection));
             glUniform4fv(lightColors, 1, glm::value_ptr(lightColor));
+            glUniform4fv(lightShadows, 1, glm::value_ptr(noShadow));
             glBindTexture(GL_TEXTURE_2D, white);
             box.bind();
             box.draw();
         }
         glFinish();
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> pixels(static_cast<size_t>(kBenchWidth) * kBenchHeight * 4);
+    glReadPixels(0, 0, kBenchWidth, kBenchHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glDeleteTextures(1, &white);
     report(state, n, pixels);
 }

@@ -67,6 +67,10 @@ DesktopOptions parsePlayArguments(const std::vector<std::string>& args) {
             options.host.inputScript = pathValue(arg, value());
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--shadows") {
+            const std::string& word = value();
+            if (word != "on" && word != "off") throw UsageError("--shadows expects on or off, got " + word);
+            options.shadows = word == "on";
         } else {
             throw UsageError("unknown option " + arg + " for the game");
         }

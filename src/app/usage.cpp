@@ -25,6 +25,7 @@ std::string usageText() {
             "  --quit-after S        quit S seconds after the start\n"
             "  --input FILE          scripted input in place of the keyboard, mouse and gamepad\n"
             "  --stats               print the time to each scene's first frame, frames per second, peak memory\n"
+            "  --shadows on|off      off: no light casts a shadow, whatever the scene says (default on)\n"
             "  --data-dir DIR, --content DIR   as for run\n"
             "  Keys and buttons: DATA/controls.json (see README.md); F11 switches full screen.\n"
             "\n"

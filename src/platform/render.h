@@ -79,6 +79,9 @@ public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Material material;
     ModelPart modelPart;  // set by a Model; no surface for a primitive
+    // Whether it blocks the light of lights that cast shadows; an unlit or see-through mesh
+    // never does.
+    bool castShadows = true;
 
     void checkContent(std::vector<std::string>& problems) const override;
     void onEnable() override;
@@ -135,10 +138,19 @@ struct Fog {
     float density = 0.05f;  // exponential squared
 };
 
-// A scene's "settings": { "render": { "ambientLight": [r, g, b], "fog": { "enabled", "color", "density" } } }.
+// The shadows of the lights that cast them.
+struct ShadowSettings {
+    bool enabled = true;
+    int resolution = 1024;   // texels across each light's depth picture: 256, 512, 1024 or 2048
+    float distance = 20.0f;  // metres from the camera that a directional light's shadows reach
+};
+
+// A scene's "settings": { "render": { "ambientLight": [r, g, b], "fog": { "enabled", "color",
+// "density" }, "shadows": { "enabled", "resolution", "distance" } } }. Colours are sRGB.
 struct RenderSettings {
     vec3 ambientLight{0.2f};
     Fog fog;
+    ShadowSettings shadows;
 };
 
 class Graphics {

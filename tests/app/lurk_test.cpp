@@ -207,6 +207,7 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         {{"--screenshot", "menu.png", "--stats"}, 2, "--screenshot menu.png needs --after SECONDS next"},
         {{"--width", "10"}, 2, "--width expects 64 to 16384 pixels, got 10"},
         {{"--quit-after", "soon"}, 2, "--quit-after expects a number of seconds, got \"soon\""},
+        {{"--shadows", "soft"}, 2, "--shadows expects on or off, got soft"},
         {{"--fly"}, 2, "unknown option --fly for the game"},
         {{"fly"}, 2, "unknown command \"fly\""},
         {{"run"}, 2, "run needs a scene"},

@@ -82,6 +82,7 @@ bool runDesktop(const DesktopOptions& options) {
         const std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open(engine, problem);
         if (!sound) engine.log().write("no sound: " + problem);
         GlRenderer renderer(engine);
+        renderer.setShadowsEnabled(options.shadows);
         const Engine::StageHook drawing = engine.addStageHook(FrameStage::Render, [&window, &renderer](float) {
             const vec2 size = window->drawableSize();
             renderer.drawFrame(static_cast<int>(size.x), static_cast<int>(size.y));

@@ -23,6 +23,7 @@ struct DesktopOptions {
     std::vector<Screenshot> screenshots;  // in the order given
     std::optional<double> quitAfter;  // seconds since the game started
     bool stats = false;  // startup time, frames per second, peak memory
+    bool shadows = true;  // false: no light casts a shadow, whatever the scene says
     // The command that plays without a display, named when there is none.
     std::string headlessDemo;
 };

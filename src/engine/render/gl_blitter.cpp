@@ -114,7 +114,7 @@ void GlBlitter::draw(GLuint sourceTexture, const RenderTexture& destination, con
         for (const auto& [name, texture] : material->textures) {
             if (unit == kMostTextureUnits) break;
             glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(GL_TEXTURE_2D, textures_.get(texture));
+            glBindTexture(GL_TEXTURE_2D, textures_.get(texture, TextureEncoding::AsStored));
             setUniform(p.uniform(name.c_str()), unit++);
         }
         glActiveTexture(GL_TEXTURE0);

@@ -18,9 +18,9 @@ std::string infoLog(GLuint object, bool isProgram) {
     return text.data();
 }
 
-GLuint compile(const std::string& name, GLenum stage, const char* source) {
+GLuint compile(const std::string& name, GLenum stage, const std::vector<const char*>& source) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(source.size()), source.data(), nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -35,7 +35,11 @@ GLuint compile(const std::string& name, GLenum stage, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource)
+    : GlProgram(name, {vertexSource}, {fragmentSource}) {}
+
+GlProgram::GlProgram(const std::string& name, std::initializer_list<const char*> vertexSource,
+                     std::initializer_list<const char*> fragmentSource) {
     const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = 0;
     try {

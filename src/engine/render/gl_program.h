@@ -2,6 +2,7 @@
 // A linked GLSL program. Users look their uniforms up once (uniform()) and keep the locations:
 // a name lookup per draw would cost more than the draw.
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/render/gl.h"
@@ -14,6 +15,9 @@ public:
     // Compiles and links; throws std::runtime_error with the driver's log when that fails (the
     // sources are ours, so this is a fault of the build, not of content).
     GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    // Each stage from pieces read one after the other, so that shaders share GLSL functions.
+    GlProgram(const std::string& name, std::initializer_list<const char*> vertexSource,
+              std::initializer_list<const char*> fragmentSource);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

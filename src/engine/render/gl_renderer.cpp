@@ -78,8 +78,13 @@ void GlRenderer::drawFrame(int width, int height) {
     const GLuint screen = boundFramebuffer();
     targets_.beginFrame(screen, width, height);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    stats_ = {};
+    const Graphics& graphics = engine_.graphics();
+    meshes_.collect(graphics.meshRenderers());
+    shadows_.update(meshes_.items(), graphics.lights(), graphics.mainCamera(), aspect, graphics.settings().shadows,
+                    shadowsEnabled_, stats_);
 
-    cameras_ = engine_.graphics().cameras();
+    cameras_ = graphics.cameras();
     std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (cameras_.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, screen);
@@ -109,7 +114,7 @@ void GlRenderer::drawCamera(Camera& camera, const RenderTexture& target, float a
     glViewport(0, 0, target.width(), target.height());
     clear(camera);
     const Graphics& graphics = engine_.graphics();
-    meshes_.draw(camera, aspect, graphics.meshRenderers(), graphics.lights(), graphics.settings());
+    meshes_.draw(camera, aspect, graphics.lights(), graphics.settings(), shadows_, stats_);
 }
 
 void GlRenderer::drawCameraWithEffects(Camera& camera, float aspect) {

@@ -10,7 +10,9 @@
 #include "engine/render/gl_blitter.h"
 #include "engine/render/gl_textures.h"
 #include "engine/render/mesh_pass.h"
+#include "engine/render/render_stats.h"
 #include "engine/render/render_targets.h"
+#include "engine/render/shadow_pass.h"
 
 namespace lurk {
 
@@ -27,8 +29,14 @@ public:
 
     // Every enabled camera, lowest depth first, each over the last, with its clear flags and
     // culling mask. A camera whose object has image effects draws offscreen, hands the picture
-    // through each effect in component order and puts the result on the screen.
+    // through each effect in component order and puts the result on the screen. The shadows are
+    // drawn first, once, for what the main camera sees.
     void drawFrame(int width, int height);
+    // What the last frame drew, and which lights it shadowed.
+    const RenderStats& stats() const { return stats_; }
+    const ShadowPass& shadowPass() const { return shadows_; }
+    // Off: no light casts a shadow, whatever the scene says (for measuring what they cost).
+    void setShadowsEnabled(bool enabled) { shadowsEnabled_ = enabled; }
     // The bound framebuffer's pixels, RGBA8, top row first.
     std::vector<uint8_t> readPixels(int width, int height);
 
@@ -45,6 +53,9 @@ private:
     RenderTargets targets_;
     GlBlitter blitter_;
     MeshPass meshes_;
+    ShadowPass shadows_;
+    RenderStats stats_;
+    bool shadowsEnabled_ = true;
     std::vector<Camera*> cameras_;
     std::vector<Component*> effects_;
     bool reportedGlError_ = false;

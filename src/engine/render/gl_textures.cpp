@@ -14,7 +14,7 @@ namespace lurk {
 
 namespace {
 
-GLuint upload(const TextureImage& image) {
+GLuint upload(const TextureImage& image, TextureEncoding encoding) {
     // GL's first row is the bottom one.
     std::vector<uint8_t> flipped(image.rgba.size());
     const size_t row = static_cast<size_t>(image.width) * 4;
@@ -25,7 +25,8 @@ GLuint upload(const TextureImage& image) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint format = encoding == TextureEncoding::Srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -90,31 +91,35 @@ bool builtinImage(const std::string& name, TextureImage& out) {
 
 GlTextures::GlTextures(std::filesystem::path folder, Log& log, ModelImages modelImages)
     : folder_(std::move(folder)), log_(log), modelImages_(std::move(modelImages)) {
-    white_ = upload(TextureImage{1, 1, {255, 255, 255, 255}});
+    // White is white either way.
+    white_ = upload(TextureImage{1, 1, {255, 255, 255, 255}}, TextureEncoding::AsStored);
 }
 
 GlTextures::~GlTextures() {
-    for (const auto& [name, texture] : byName_) {
-        if (texture != white_) glDeleteTextures(1, &texture);
+    for (const auto& byName : byName_) {
+        for (const auto& [name, texture] : byName) {
+            if (texture != white_) glDeleteTextures(1, &texture);
+        }
     }
     glDeleteTextures(1, &white_);
 }
 
-GLuint GlTextures::get(const std::string& name) {
+GLuint GlTextures::get(const std::string& name, TextureEncoding encoding) {
     if (name.empty()) return white_;
-    auto it = byName_.find(name);
-    if (it == byName_.end()) it = byName_.emplace(name, load(name)).first;
+    auto& byName = byName_[static_cast<size_t>(encoding)];
+    auto it = byName.find(name);
+    if (it == byName.end()) it = byName.emplace(name, load(name, encoding)).first;
     return it->second;
 }
 
-GLuint GlTextures::load(const std::string& name) {
+GLuint GlTextures::load(const std::string& name, TextureEncoding encoding) {
     TextureImage image;
     if (name.starts_with(kBuiltinTexturePrefix)) {
-        if (builtinImage(name.substr(std::strlen(kBuiltinTexturePrefix)), image)) return upload(image);
+        if (builtinImage(name.substr(std::strlen(kBuiltinTexturePrefix)), image)) return upload(image, encoding);
         log_.write("texture \"" + name + "\": no such built-in texture (builtin:noise, builtin:checker); drawn white");
         return white_;
     }
-    if (name.starts_with(kModelImagePrefix)) return loadModelImage(name);
+    if (name.starts_with(kModelImagePrefix)) return loadModelImage(name, encoding);
     if (!isAssetName(name)) {
         log_.write("texture \"" + name + "\": not a texture name (" + kAssetNameRule + "); drawn white");
         return white_;
@@ -128,10 +133,10 @@ GLuint GlTextures::load(const std::string& name) {
     }
     image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 4);
     stbi_image_free(pixels);
-    return upload(image);
+    return upload(image, encoding);
 }
 
-GLuint GlTextures::loadModelImage(const std::string& name) {
+GLuint GlTextures::loadModelImage(const std::string& name, TextureEncoding encoding) {
     const std::string reference = name.substr(std::strlen(kModelImagePrefix));
     const size_t hash = reference.rfind('#');
     const std::string digits = hash == std::string::npos ? "" : reference.substr(hash + 1);
@@ -153,7 +158,7 @@ GLuint GlTextures::loadModelImage(const std::string& name) {
     }
     image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 4);
     stbi_image_free(pixels);
-    return upload(image);
+    return upload(image, encoding);
 }
 
 }  // namespace lurk

@@ -1,7 +1,8 @@
 #pragma once
 // The textures materials name: "NAME" is content/textures/NAME.png, "builtin:noise" and
-// "builtin:checker" are made in code, "model:MODEL#N" is image N of a model. Each is loaded once;
-// one that is missing or unreadable is logged once and drawn white.
+// "builtin:checker" are made in code, "model:MODEL#N" is image N of a model. Each is loaded once
+// for each way it is read, with its mipmaps; one that is missing or unreadable is logged once and
+// drawn white.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,10 @@ struct TextureImage {
     std::vector<uint8_t> rgba;
 };
 
+// How a texture's texels are read: a surface's colours are sRGB and read as linear values for
+// lighting; an image effect's textures, like the pictures it works on, are read as they are.
+enum class TextureEncoding { Srgb, AsStored };
+
 // A built-in texture by its name without "builtin:"; false for an unknown name.
 bool builtinImage(const std::string& name, TextureImage& out);
 
@@ -38,18 +43,18 @@ public:
     GlTextures& operator=(const GlTextures&) = delete;
 
     // The texture of that name; the white one for an empty name or one that cannot be loaded.
-    GLuint get(const std::string& name);
+    GLuint get(const std::string& name, TextureEncoding encoding);
     GLuint white() const { return white_; }
 
 private:
-    GLuint load(const std::string& name);
-    GLuint loadModelImage(const std::string& name);
+    GLuint load(const std::string& name, TextureEncoding encoding);
+    GLuint loadModelImage(const std::string& name, TextureEncoding encoding);
 
     std::filesystem::path folder_;
     Log& log_;
     ModelImages modelImages_;
     GLuint white_ = 0;
-    std::map<std::string, GLuint> byName_;
+    std::map<std::string, GLuint> byName_[2];  // by encoding
 };
 
 }  // namespace lurk

@@ -20,7 +20,9 @@ void Light::describe(Describe<Light>& d) {
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
-        .field("spotAngle", &Light::spotAngle);
+        .field("spotAngle", &Light::spotAngle)
+        .field("shadows", &Light::shadows)
+        .field("shadowBias", &Light::shadowBias);
 }
 
 void Light::onEnable() { EngineSide::add(graphics(), *this); }

@@ -7,8 +7,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/model/skin_pose.h"
+#include "engine/render/color_space.h"
+#include "engine/render/frustum.h"
+#include "engine/render/mesh_bounds.h"
 #include "engine/render/primitive_mesh_data.h"
 #include "engine/render/shader_sources.h"
+#include "engine/render/shadow_pass.h"
 #include "platform/light.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -20,10 +24,23 @@ namespace {
 constexpr float kDirectional = -1.0f;  // a directional light sorts nearest of all
 constexpr GLint kNormalMapUnit = 1;
 
+// Whether a sphere lies wholly outside a spot light's cone (the shader's light is nothing there):
+// farther from the cone's side than its radius, or behind the light.
+// `direction` is the light's as the shader takes it: where it shines, the cosine of half its angle.
+bool outsideCone(const vec3& apex, const vec4& direction, const vec3& centre, float radius) {
+    const vec3 offset = centre - apex;
+    const float along = glm::dot(offset, vec3(direction));
+    const float across = std::sqrt(std::max(glm::dot(offset, offset) - along * along, 0.0f));
+    const float cosHalf = direction.w, sinHalf = std::sqrt(std::max(1.0f - cosHalf * cosHalf, 0.0f));
+    return across * cosHalf - along * sinHalf > radius || along < -radius;
+}
+
 }  // namespace
 
 MeshPass::MeshPass(GlTextures& textures, Log& log)
-    : textures_(textures), log_(log), program_("lit", kMeshVertexShader, kMeshFragmentShader) {
+    : textures_(textures),
+      log_(log),
+      program_("lit", {kMeshVertexShader}, {kGlslVersion, kShadowLookupGlsl, kMeshFragmentShader}) {
     for (size_t i = 0; i < meshes_.size(); ++i) {
         meshes_[i] = std::make_unique<GlMesh>(primitiveMeshData(static_cast<PrimitiveMesh>(i)));
     }
@@ -32,26 +49,55 @@ MeshPass::MeshPass(GlTextures& textures, Log& log)
            p.uniform("uColor"),          p.uniform("uTexture"),        p.uniform("uEmission"),
            p.uniform("uLit"),            p.uniform("uAmbient"),        p.uniform("uLightCount"),
            p.uniform("uLightPosition"),  p.uniform("uLightDirection"), p.uniform("uLightColor"),
+           p.uniform("uLightShadow"),    p.uniform("uShadowMaps"),     p.uniform("uShadowMatrix"),
            p.uniform("uFog"),            p.uniform("uFogColor"),       p.uniform("uFogDensity"),
-           p.uniform("uCameraPosition"), p.uniform("uHandedness"),     p.uniform("uNormalMap"),
-           p.uniform("uHasNormalMap"),   p.uniform("uSkinned"),        p.uniform("uJoints"),
-           p.uniform("uMetallic"),       p.uniform("uRoughness")};
+           p.uniform("uCameraPosition"), p.uniform("uShadowedLightCount"), p.uniform("uHandedness"),
+           p.uniform("uNormalMap"),      p.uniform("uHasNormalMap"),   p.uniform("uSkinned"),
+           p.uniform("uJoints"),         p.uniform("uMetallic"),       p.uniform("uRoughness")};
 }
 
-void MeshPass::draw(const Camera& camera, float aspect, const std::vector<MeshRenderer*>& renderers,
-                    const std::vector<Light*>& lights, const RenderSettings& settings) {
+void MeshPass::collect(const std::vector<MeshRenderer*>& renderers) {
+    items_.clear();
+    joints_.clear();
+    std::vector<mat4> pose;
+    // Where each item's joints start in joints_; they are handed out once joints_ stops growing.
+    std::vector<std::pair<size_t, size_t>> poses;
+    for (const MeshRenderer* renderer : renderers) {
+        const Material& material = renderer->material;
+        const bool castsShadow = renderer->castShadows && material.color.a >= 1.0f && material.shader != "unlit";
+        const BoundingSphere bounds = worldBounds(*renderer);
+        pose.clear();
+        if (renderer->modelPart.skin) skinMatrices(*renderer, pose);
+        const bool skinned = !pose.empty();
+        poses.emplace_back(joints_.size(), pose.size());
+        joints_.insert(joints_.end(), pose.begin(), pose.end());
+        items_.push_back({renderer, &meshOf(*renderer), skinned ? mat4(1.0f) : renderer->transform().localToWorldMatrix(),
+                          bounds.centre, bounds.radius, castsShadow, {}});
+    }
+    for (size_t i = 0; i < items_.size(); ++i) {
+        items_[i].joints = std::span<const mat4>(joints_).subspan(poses[i].first, poses[i].second);
+    }
+}
+
+void MeshPass::draw(const Camera& camera, float aspect, const std::vector<Light*>& lights, const RenderSettings& settings,
+                    const ShadowPass& shadows, RenderStats& stats) {
     const vec3 eye = camera.transform().position();
+    const mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    const Frustum view(viewProjection);
     opaque_.clear();
     blended_.clear();
-    for (const MeshRenderer* renderer : renderers) {
-        if (!camera.seesLayer(renderer->object().layer())) continue;
-        const bool skinned = renderer->modelPart.skin != nullptr;
-        const BoundingSphere bounds = worldBounds(*renderer);
-        Item item{renderer, skinned ? mat4(1.0f) : renderer->transform().localToWorldMatrix(), bounds,
-                  glm::distance(eye, bounds.centre)};
-        (renderer->material.color.a < 1.0f ? blended_ : opaque_).push_back(item);
+    for (const DrawItem& item : items_) {
+        if (!camera.seesLayer(item.renderer->object().layer())) continue;
+        if (!view.mayContain(item.centre, item.radius)) {
+            ++stats.itemsCulled;
+            continue;
+        }
+        (item.renderer->material.color.a < 1.0f ? blended_ : opaque_).push_back({&item, glm::distance(eye, item.centre)});
     }
-    std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    // Nearest first, so that what is hidden behind costs no lighting: the depth test meets it
+    // before its fragments are shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
+    std::sort(blended_.begin(), blended_.end(), [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
 
     lights_.clear();
     for (const Light* light : lights) {
@@ -59,18 +105,20 @@ void MeshPass::draw(const Camera& camera, float aspect, const std::vector<MeshRe
         const float kind = light->type == LightType::Point ? 0.0f : light->type == LightType::Spot ? 1.0f : 2.0f;
         const float halfAngle = glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f);
         lights_.push_back({vec4(t.position(), kind), vec4(t.forward(), std::cos(halfAngle)),
-                           vec4(light->color * light->intensity, std::max(light->range, 1e-3f))});
+                           vec4(linearFromSrgb(light->color) * light->intensity, std::max(light->range, 1e-3f)),
+                           shadows.shadowOf(*light)});
     }
 
     program_.use();
-    setUniform(at_.viewProjection, camera.projectionMatrix(aspect) * camera.viewMatrix());
+    setUniform(at_.viewProjection, viewProjection);
     setUniform(at_.cameraPosition, eye);
-    setUniform(at_.ambient, settings.ambientLight);
+    setUniform(at_.ambient, linearFromSrgb(settings.ambientLight));
     setUniform(at_.fog, settings.fog.enabled ? 1 : 0);
-    setUniform(at_.fogColor, settings.fog.color);
+    setUniform(at_.fogColor, linearFromSrgb(settings.fog.color));
     setUniform(at_.fogDensity, settings.fog.density);
     setUniform(at_.texture, 0);
     setUniform(at_.normalMap, kNormalMapUnit);
+    shadows.use(at_.shadowMaps, at_.shadowMatrix);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -78,19 +126,20 @@ void MeshPass::draw(const Camera& camera, float aspect, const std::vector<MeshRe
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (const Item& item : opaque_) drawItem(item);
+    for (const Sorted& s : opaque_) drawItem(*s.item);
     if (!blended_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& item : blended_) drawItem(item);
+        for (const Sorted& s : blended_) drawItem(*s.item);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    stats.itemsDrawn += static_cast<int>(opaque_.size() + blended_.size());
 }
 
-void MeshPass::drawItem(const Item& item) {
+void MeshPass::drawItem(const DrawItem& item) {
     const glm::mat3 linear(item.model);
     const float determinant = glm::determinant(linear);
     if (std::abs(determinant) < 1e-12f) return;  // scaled flat to nothing: nothing to see
@@ -106,29 +155,28 @@ void MeshPass::drawItem(const Item& item) {
     setUniform(at_.model, item.model);
     setUniform(at_.normalMatrix, glm::transpose(glm::inverse(linear)));
     setUniform(at_.handedness, determinant < 0.0f ? -1.0f : 1.0f);
-    setUniform(at_.color, material.color);
-    setUniform(at_.emission, material.emission);
+    setUniform(at_.color, linearFromSrgb(material.color));
+    setUniform(at_.emission, linearFromSrgb(material.emission));
     setUniform(at_.metallic, material.metallic);
     setUniform(at_.roughness, material.roughness);
     setUniform(at_.lit, lit ? 1 : 0);
-    if (lit) useLights(item.bounds.centre, item.bounds.radius);
-    const ModelPart& part = item.renderer->modelPart;
-    setUniform(at_.skinned, part.skin ? 1 : 0);
-    if (part.skin) {
-        skinMatrices(*item.renderer, joints_);
-        glUniformMatrix4fv(at_.joints, static_cast<GLsizei>(joints_.size()), GL_FALSE, glm::value_ptr(joints_[0]));
+    if (lit) useLights(item.centre, item.radius);
+    setUniform(at_.skinned, item.joints.empty() ? 0 : 1);
+    if (!item.joints.empty()) {
+        glUniformMatrix4fv(at_.joints, static_cast<GLsizei>(item.joints.size()), GL_FALSE,
+                           glm::value_ptr(item.joints[0]));
     }
     setUniform(at_.hasNormalMap, material.normalMap.empty() ? 0 : 1);
     if (!material.normalMap.empty()) {
+        // A normal map holds directions, not colours: read as stored.
         glActiveTexture(GL_TEXTURE0 + kNormalMapUnit);
-        glBindTexture(GL_TEXTURE_2D, textures_.get(material.normalMap));
+        glBindTexture(GL_TEXTURE_2D, textures_.get(material.normalMap, TextureEncoding::AsStored));
         glActiveTexture(GL_TEXTURE0);
     }
-    glBindTexture(GL_TEXTURE_2D, textures_.get(material.texture));
+    glBindTexture(GL_TEXTURE_2D, textures_.get(material.texture, TextureEncoding::Srgb));
     if (material.doubleSided) glDisable(GL_CULL_FACE);
-    const GlMesh& mesh = meshOf(*item.renderer);
-    mesh.bind();
-    mesh.draw();
+    item.mesh->bind();
+    item.mesh->draw();
     if (material.doubleSided) glEnable(GL_CULL_FACE);
 }
 
@@ -145,25 +193,39 @@ void MeshPass::useLights(const vec3& position, float radius) {
             continue;
         }
         const float distance = glm::distance(vec3(light.position), position);
-        if (distance - radius < light.color.w) nearest_.emplace_back(distance, &light);
+        if (distance - radius >= light.color.w) continue;
+        if (light.position.w > 0.5f && outsideCone(vec3(light.position), light.direction, position, radius)) continue;
+        nearest_.emplace_back(distance, &light);
     }
     const size_t count = std::min<size_t>(nearest_.size(), kMostLights);
     if (nearest_.size() > count) {
         std::partial_sort(nearest_.begin(), nearest_.begin() + count, nearest_.end(),
                           [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    vec4 positions[kMostLights], directions[kMostLights], colors[kMostLights];
-    for (size_t i = 0; i < count; ++i) {
-        positions[i] = nearest_[i].second->position;
-        directions[i] = nearest_[i].second->direction;
-        colors[i] = nearest_[i].second->color;
+    // The shader takes the lights with shadows first.
+    vec4 positions[kMostLights], directions[kMostLights], colors[kMostLights], shadows[kMostLights];
+    size_t placed = 0;
+    int shadowed = 0;
+    for (const bool withShadow : {true, false}) {
+        for (size_t i = 0; i < count; ++i) {
+            const LightData& light = *nearest_[i].second;
+            if ((light.shadow.x > 0.0f) != withShadow) continue;
+            positions[placed] = light.position;
+            directions[placed] = light.direction;
+            colors[placed] = light.color;
+            shadows[placed] = light.shadow;
+            ++placed;
+            shadowed += withShadow;
+        }
     }
+    setUniform(at_.shadowedLightCount, shadowed);
     const auto n = static_cast<GLsizei>(count);
     setUniform(at_.lightCount, static_cast<int>(n));
     if (n == 0) return;
     glUniform4fv(at_.lightPosition, n, glm::value_ptr(positions[0]));
     glUniform4fv(at_.lightDirection, n, glm::value_ptr(directions[0]));
     glUniform4fv(at_.lightColor, n, glm::value_ptr(colors[0]));
+    glUniform4fv(at_.lightShadow, n, glm::value_ptr(shadows[0]));
 }
 
 }  // namespace lurk

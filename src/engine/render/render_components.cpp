@@ -86,7 +86,7 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
 }
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
-    d.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+    d.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material).field("castShadows", &MeshRenderer::castShadows);
 }
 
 void MeshRenderer::checkContent(std::vector<std::string>& problems) const {

@@ -1,5 +1,5 @@
 #pragma once
-// settings.render of a scene file: the ambient light and the fog.
+// settings.render of a scene file: the ambient light, the fog and the shadows.
 
 #include <string>
 

@@ -30,8 +30,11 @@ void main() {
 
 // Light i: uLightPosition[i] = (position, kind: 0 point, 1 spot, 2 directional),
 // uLightDirection[i] = (where it shines, cosine of half the spot's angle),
-// uLightColor[i] = (colour x intensity, range).
-const char* const kMeshFragmentShader = R"(#version 330 core
+// uLightColor[i] = (linear colour x intensity, range),
+// uLightShadow[i] = its shadow (see kShadowLookupGlsl). The first uShadowedLightCount lights
+// are those with shadows: a separate loop looks up only theirs, as a software rasteriser runs
+// both sides of a branch but stops a loop whose bound is the same for every pixel.
+const char* const kMeshFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -47,22 +50,26 @@ uniform float uRoughness;
 uniform bool uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
+uniform int uShadowedLightCount;
 uniform vec4 uLightPosition[8];
 uniform vec4 uLightDirection[8];
 uniform vec4 uLightColor[8];
+uniform vec4 uLightShadow[8];
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
 
-// The light of light i that reaches this point, and the way to it.
-vec3 arrivingLight(int i, out vec3 toLight) {
+// The light of light i that reaches this point, and the way to it; `facing` is the surface's own
+// normal, off which a shadowed light's picture is looked up.
+vec3 arrivingLight(int i, vec3 facing, bool shadowed, out vec3 toLight) {
+    float distance = 0.0;
     float strength = 1.0;
     if (uLightPosition[i].w > 1.5) {
         toLight = -uLightDirection[i].xyz;
     } else {
         vec3 offset = uLightPosition[i].xyz - vWorld;
-        float distance = length(offset);
+        distance = length(offset);
         toLight = offset / max(distance, 1e-5);
         // Falls smoothly to nothing at the light's range.
         float reach = clamp(1.0 - (distance * distance) / (uLightColor[i].w * uLightColor[i].w), 0.0, 1.0);
@@ -73,6 +80,7 @@ vec3 arrivingLight(int i, out vec3 toLight) {
             strength *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.2), cosAngle);
         }
     }
+    if (shadowed) strength *= shadowAt(uLightShadow[i], uLightPosition[i], vWorld, facing, distance);
     return uLightColor[i].rgb * strength;
 }
 
@@ -87,11 +95,15 @@ vec3 highlight(vec3 normal, vec3 toLight, vec3 toEye, vec3 albedo) {
     return mix(vec3(0.04), albedo, uMetallic) * (spread * max(dot(normal, toLight), 0.0) * (1.0 - uRoughness));
 }
 
-// The normal the surface shows here: the mesh's, bent by the normal map (tangent-space, +Y along
-// the texture's v), and turned to the viewer on the back of a double-sided surface.
-vec3 surfaceNormal() {
+// The mesh's normal, turned to the viewer on the back of a double-sided surface.
+vec3 facingNormal() {
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    return gl_FrontFacing ? n : -n;
+}
+
+// The normal the surface shows here: the facing one bent by the normal map (tangent-space, +Y
+// along the texture's v).
+vec3 surfaceNormal(vec3 n) {
     if (!uHasNormalMap) return n;
     vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
     if (dot(t, t) < 1e-12) return n;
@@ -101,17 +113,30 @@ vec3 surfaceNormal() {
     return normalize(t * m.x + b * m.y + n * m.z);
 }
 
+vec3 srgbFromLinear(vec3 c) {
+    c = max(c, vec3(0.0));
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
 void main() {
+    // The texture is sRGB: sampling it gives linear values.
     vec4 albedo = uColor * texture(uTexture, vUv);
     vec3 color = albedo.rgb;
     if (uLit) {
-        vec3 normal = surfaceNormal();
+        vec3 facing = facingNormal();
+        vec3 normal = surfaceNormal(facing);
         vec3 toEye = normalize(uCameraPosition - vWorld);
         vec3 direct = vec3(0.0);
         vec3 shine = vec3(0.0);
-        for (int i = 0; i < uLightCount; ++i) {
+        for (int i = 0; i < uShadowedLightCount; ++i) {
             vec3 toLight;
-            vec3 arriving = arrivingLight(i, toLight);
+            vec3 arriving = arrivingLight(i, facing, true, toLight);
+            direct += arriving * max(dot(normal, toLight), 0.0);
+            shine += arriving * highlight(normal, toLight, toEye, albedo.rgb);
+        }
+        for (int i = uShadowedLightCount; i < uLightCount; ++i) {
+            vec3 toLight;
+            vec3 arriving = arrivingLight(i, facing, false, toLight);
             direct += arriving * max(dot(normal, toLight), 0.0);
             shine += arriving * highlight(normal, toLight, toEye, albedo.rgb);
         }
@@ -122,8 +147,60 @@ void main() {
         float depth = distance(vWorld, uCameraPosition) * uFogDensity;
         color = mix(uFogColor, color, exp(-depth * depth));
     }
-    fragColor = vec4(color + uEmission, albedo.a);
+    fragColor = vec4(srgbFromLinear(color + uEmission), albedo.a);
 }
+)";
+
+// uShadowMatrix[v] takes world space to the clip space of view v, which is layer v of
+// uShadowMaps. A light's shadow = (its first view + 1, or 0 for none; bias in metres; the size of
+// a texel in metres, per metre from the light for a spot or point light; a texel in texture
+// coordinates). A surface is tested a little off itself, along its normal, by the bias and a
+// texel and a half, so that it does not shadow itself; the test is four filtered taps, whose
+// blend softens the shadow's edge over about three texels.
+const char* const kShadowLookupGlsl = R"(
+uniform sampler2DArrayShadow uShadowMaps;
+uniform mat4 uShadowMatrix[12];
+
+float shadowAt(vec4 shadow, vec4 light, vec3 world, vec3 normal, float distance) {
+    bool directional = light.w > 1.5;
+    float texel = directional ? shadow.z : shadow.z * distance;
+    vec3 p = world + normal * (shadow.y + 1.5 * texel);
+    int view = int(shadow.x) - 1;
+    if (light.w < 0.5) {
+        // A point light: the face of its cube that looks towards the surface.
+        vec3 d = p - light.xyz;
+        vec3 a = abs(d);
+        if (a.x >= a.y && a.x >= a.z) {
+            view += d.x > 0.0 ? 0 : 1;
+        } else if (a.y >= a.z) {
+            view += d.y > 0.0 ? 2 : 3;
+        } else {
+            view += d.z > 0.0 ? 4 : 5;
+        }
+    }
+    vec4 clip = uShadowMatrix[view] * vec4(p, 1.0);
+    vec3 at = clip.xyz / clip.w * 0.5 + 0.5;
+    // Past the edge of a directional light's picture nothing is known to block it.
+    if (directional && (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0))))) return 1.0;
+    float tap = 0.5 * shadow.w;
+    float layer = float(view);
+    return 0.25 * (texture(uShadowMaps, vec4(at.xy + vec2(-tap, -tap), layer, at.z)) +
+                   texture(uShadowMaps, vec4(at.xy + vec2(tap, -tap), layer, at.z)) +
+                   texture(uShadowMaps, vec4(at.xy + vec2(-tap, tap), layer, at.z)) +
+                   texture(uShadowMaps, vec4(at.xy + vec2(tap, tap), layer, at.z)));
+}
+)";
+
+// Skinned like the mesh vertex shader, so that a posed mesh casts the shadow of its pose.
+const char* const kShadowDepthVertexShader = "#version 330 core\n" LURK_SKINNING_GLSL R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * uModel * (skinMatrix() * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowDepthFragmentShader = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kFullScreenVertexShader = R"(#version 330 core

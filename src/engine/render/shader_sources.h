@@ -5,7 +5,11 @@
 
 namespace lurk {
 
-// Meshes: "lit" (per-pixel light from up to kMostLights lights, ambient, fog) and "unlit".
+inline constexpr const char* kGlslVersion = "#version 330 core\n";
+
+// Meshes: "lit" (per-pixel light from up to kMostLights lights, their shadows, ambient, fog) and
+// "unlit". Colours come in linear and go out encoded as sRGB. The fragment shader is three
+// pieces: kGlslVersion, kShadowLookupGlsl, kMeshFragmentShader.
 inline constexpr int kMostLights = 8;
 
 // Skinning, for every vertex shader that draws meshes (a depth-only one as well): the joints and
@@ -25,6 +29,16 @@ inline constexpr int kMostLights = 8;
 static_assert(kMostJoints == 64, "uJoints in LURK_SKINNING_GLSL holds kMostJoints matrices");
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
+
+// Shadows: depth pictures seen from the lights, up to kMostShadowViews of them as the layers of
+// one array texture on unit kShadowTextureUnit (a spot or directional light has one view, a
+// point light six: one for each face of a cube), and the lookup the mesh shader makes in them.
+inline constexpr int kMostShadowViews = 12;
+inline constexpr int kShadowTextureUnit = 7;
+extern const char* const kShadowLookupGlsl;
+// Draws a mesh's depth only; it takes the mesh vertex shader's inputs.
+extern const char* const kShadowDepthVertexShader;
+extern const char* const kShadowDepthFragmentShader;
 
 // Image effects: one triangle covering the screen, then a fragment shader per effect.
 extern const char* const kFullScreenVertexShader;

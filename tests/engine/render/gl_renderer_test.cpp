@@ -92,6 +92,47 @@ TEST_F(GlRendererTest, LightsBrightenOnlyTheFacesTheyReach) {
     }
 }
 
+// A narrow spot light on the right part of a long wall: the wall's middle lies outside the cone,
+// but the wall reaches into it, so it takes the light there.
+TEST_F(GlRendererTest, ASpotLightLightsTheStretchOfALongWallItsConeMeets) {
+    load(camera() + ", " + mesh("Wall", R"({ "color": [1, 1, 1, 1] })", R"("scale": [6, 1, 0.2])") +
+             R"(, { "name": "Lamp", "position": [1.2, 0, -1.5], "components": [
+                  { "type": "Light", "lightType": "spot", "spotAngle": 30, "range": 10 } ] })",
+         R"({ "ambientLight": [0.1, 0.1, 0.1] })");
+    const auto picture = draw();
+    EXPECT_GT(at(picture, 55, kSize / 2).r, 150);
+    EXPECT_NEAR(at(picture, 20, kSize / 2).r, 26, 3);
+}
+
+// Content's colours are sRGB, as picked on a screen; light adds up in linear values and the sum
+// is shown in sRGB. Half a white light's strength is 188 on screen (not 128), and so are two
+// quarters; a grey of 0.5, as a light's or a surface's colour under full light, shows as 128.
+TEST_F(GlRendererTest, LightAddsUpInLinearValuesAndColoursShowAsGiven) {
+    struct Case {
+        const char* what;
+        const char* surface;
+        std::vector<const char*> lights;  // colour and intensity of directional lights along +Z
+        int centre;
+    };
+    const Case cases[] = {
+        {"white light at half strength", "[1, 1, 1, 1]", {R"("color": [1, 1, 1], "intensity": 0.5)"}, 188},
+        {"two white lights at a quarter each", "[1, 1, 1, 1]",
+         {R"("color": [1, 1, 1], "intensity": 0.25)", R"("color": [1, 1, 1], "intensity": 0.25)"}, 188},
+        {"a grey light at full strength", "[1, 1, 1, 1]", {R"("color": [0.5, 0.5, 0.5], "intensity": 1)"}, 128},
+        {"a grey surface in full light", "[0.5, 0.5, 0.5, 1]", {R"("color": [1, 1, 1], "intensity": 1)"}, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string objects = camera() + ", " + mesh("Box", std::string(R"({ "color": )") + c.surface + " }");
+        for (const char* light : c.lights) {
+            objects += R"(, { "name": "Sun", "components": [ { "type": "Light", "lightType": "directional", )" +
+                       std::string(light) + " } ] }";
+        }
+        load(objects, R"({ "ambientLight": [0, 0, 0] })");
+        EXPECT_NEAR(centre(draw()).r, c.centre, 2);
+    }
+}
+
 TEST_F(GlRendererTest, FogPullsFarObjectsToItsColour) {
     // A near box on the left and a far, large one on the right, both lit full red by the ambient.
     const std::string objects = camera() + ", " + mesh("Near", R"({ "color": [1, 0, 0, 1] })", R"("position": [-0.6, 0, 0])") +

@@ -14,16 +14,21 @@ std::string sceneWithRender(const std::string& render) {
 TEST(RenderSettings, AreReadFromTheSceneAndResetByTheNext) {
     TestEngine game;
     game.loadText(sceneWithRender(
-        R"({ "ambientLight": [0.1, 0.2, 0.3], "fog": { "enabled": true, "color": [0.5, 0.5, 0.6], "density": 0.08 } })"));
+        R"({ "ambientLight": [0.1, 0.2, 0.3], "fog": { "enabled": true, "color": [0.5, 0.5, 0.6], "density": 0.08 },
+             "shadows": { "enabled": false, "resolution": 512, "distance": 12 } })"));
     const RenderSettings& s = game.engine().graphics().settings();
     EXPECT_EQ(s.ambientLight, vec3(0.1f, 0.2f, 0.3f));
     EXPECT_TRUE(s.fog.enabled);
     EXPECT_EQ(s.fog.color, vec3(0.5f, 0.5f, 0.6f));
     EXPECT_FLOAT_EQ(s.fog.density, 0.08f);
+    EXPECT_FALSE(s.shadows.enabled);
+    EXPECT_EQ(s.shadows.resolution, 512);
+    EXPECT_FLOAT_EQ(s.shadows.distance, 12.0f);
 
     game.loadText(R"({ "objects": [] })", "Plain.json");
     EXPECT_FALSE(game.engine().graphics().settings().fog.enabled);
     EXPECT_EQ(game.engine().graphics().settings().ambientLight, RenderSettings{}.ambientLight);
+    EXPECT_TRUE(game.engine().graphics().settings().shadows.enabled);
 }
 
 TEST(RenderSettings, ABadSettingRefusesTheSceneNamingFileAndSetting) {
@@ -39,6 +44,9 @@ TEST(RenderSettings, ABadSettingRefusesTheSceneNamingFileAndSetting) {
         {R"({ "ambientLight": [1, 1] })", "settings.render.ambientLight: expected [red, green, blue], each a number from 0 to 1000, got a list"},
         {R"({ "fog": 3 })", "settings.render.fog: expected an object, got 3"},
         {R"([])", "settings.render: expected an object, got a list"},
+        {R"({ "shadows": { "resolution": 1000 } })", "settings.render.shadows.resolution: expected 256, 512, 1024 or 2048, got 1000"},
+        {R"({ "shadows": { "distance": 0 } })", "settings.render.shadows.distance: expected a number of metres from 1 to 1000, got 0"},
+        {R"({ "shadows": { "soft": true } })", "settings.render.shadows.soft: unknown setting (expected enabled, resolution or distance)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.render);

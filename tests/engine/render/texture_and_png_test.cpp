@@ -12,7 +12,8 @@
 namespace lurk {
 namespace {
 
-// A content folder of its own with textures/stripes.png (red over blue, 1 x 8), and image-effect
+// A content folder of its own with textures/stripes.png (red over blue, 1 x 8), fine.png (256 x
+// 256, its columns black and white by turns), grey.png (4 x 4 of 128), and image-effect
 // shaders: effects/overlay.frag (the picture's blue as red, the texture "uOverlay"'s red as
 // green) and broken.frag.
 class TextureTest : public GlFixture {
@@ -29,6 +30,15 @@ protected:
         for (int y = 0; y < 8; ++y) stripes.insert(stripes.end(), {uint8_t(y < 4 ? 255 : 0), 0, uint8_t(y < 4 ? 0 : 255), 255});
         std::string problem;
         EXPECT_TRUE(writePng(root() / "textures" / "stripes.png", 1, 8, stripes, problem)) << problem;
+        std::vector<uint8_t> fine;
+        for (int i = 0; i < 256 * 256; ++i) {
+            const uint8_t v = i % 2 ? 255 : 0;
+            fine.insert(fine.end(), {v, v, v, 255});
+        }
+        EXPECT_TRUE(writePng(root() / "textures" / "fine.png", 256, 256, fine, problem)) << problem;
+        std::vector<uint8_t> grey;
+        for (int i = 0; i < 16; ++i) grey.insert(grey.end(), {128, 128, 128, 255});
+        EXPECT_TRUE(writePng(root() / "textures" / "grey.png", 4, 4, grey, problem)) << problem;
         std::filesystem::create_directories(root() / "shaders" / "effects");
         std::ofstream(root() / "shaders" / "effects" / "overlay.frag") << R"(#version 330 core
 in vec2 vUv;
@@ -51,6 +61,20 @@ TEST_F(TextureTest, ATextureShowsTheRightWayUp) {
     const auto picture = draw();
     EXPECT_TRUE(near(at(picture, 32, 20), {255, 0, 0}));
     EXPECT_TRUE(near(at(picture, 32, 44), {0, 0, 255}));
+}
+
+// A surface's texture is sRGB: its grey of 128 is a fifth of white's light, and shows as the 128
+// it is (read as a plain half it would show as 188). Fine's 256 texels across some 50 pixels
+// are read from its mipmaps, each texel of them the average light of black and white columns:
+// half of white's, which shows as 188 (a mipmap averaging the sRGB numbers would give 128, and
+// a missing one black).
+TEST_F(TextureTest, ASurfaceTextureIsReadAsSrgbThroughItsMipmaps) {
+    const std::pair<const char*, int> cases[] = {{"grey", 128}, {"fine", 188}};
+    for (const auto& [texture, shown] : cases) {
+        SCOPED_TRACE(texture);
+        load(quadWith(texture));
+        EXPECT_TRUE(near(centre(draw()), {shown, shown, shown}, 3));
+    }
 }
 
 TEST_F(TextureTest, AContentShaderDrawsAnEffectWithTheMaterialsNamedTextures) {
