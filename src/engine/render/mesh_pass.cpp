@@ -59,23 +59,21 @@ MeshPass::MeshPass(GlTextures& textures, Log& log)
 void MeshPass::collect(const std::vector<MeshRenderer*>& renderers) {
     items_.clear();
     joints_.clear();
-    std::vector<mat4> pose;
-    // Where each item's joints start in joints_; they are handed out once joints_ stops growing.
-    std::vector<std::pair<size_t, size_t>> poses;
+    poses_.clear();
     for (const MeshRenderer* renderer : renderers) {
         const Material& material = renderer->material;
         const bool castsShadow = renderer->castShadows && material.color.a >= 1.0f && material.shader != "unlit";
         const BoundingSphere bounds = worldBounds(*renderer);
-        pose.clear();
-        if (renderer->modelPart.skin) skinMatrices(*renderer, pose);
-        const bool skinned = !pose.empty();
-        poses.emplace_back(joints_.size(), pose.size());
-        joints_.insert(joints_.end(), pose.begin(), pose.end());
+        pose_.clear();
+        if (renderer->modelPart.skin) skinMatrices(*renderer, pose_);
+        const bool skinned = !pose_.empty();
+        poses_.emplace_back(joints_.size(), pose_.size());
+        joints_.insert(joints_.end(), pose_.begin(), pose_.end());
         items_.push_back({renderer, &meshOf(*renderer), skinned ? mat4(1.0f) : renderer->transform().localToWorldMatrix(),
                           bounds.centre, bounds.radius, castsShadow, {}});
     }
     for (size_t i = 0; i < items_.size(); ++i) {
-        items_[i].joints = std::span<const mat4>(joints_).subspan(poses[i].first, poses[i].second);
+        items_[i].joints = std::span<const mat4>(joints_).subspan(poses_[i].first, poses_[i].second);
     }
 }
 

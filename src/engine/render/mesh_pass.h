@@ -60,6 +60,10 @@ private:
     GlModelMeshes modelMeshes_;
     std::vector<DrawItem> items_;
     std::vector<mat4> joints_;  // every skinned item's, one after another
+    // Where each item's joints start in joints_ and how many; handed out once joints_ stops
+    // growing. Kept, with the pose being worked out, so a steady frame allocates nothing.
+    std::vector<std::pair<size_t, size_t>> poses_;
+    std::vector<mat4> pose_;
     std::vector<Sorted> opaque_;
     std::vector<Sorted> blended_;
     std::vector<LightData> lights_;
