@@ -8,10 +8,10 @@
 #include "engine/core/content_problems.h"
 #include "engine/core/json_file.h"
 #include "engine/core/plain_name.h"
-#include "platform/whole_file.h"
 #include "engine/model/model_file.h"
 #include "engine/model/model_name.h"
 #include "platform/content_error.h"
+#include "platform/whole_file.h"
 
 namespace lurk {
 
