@@ -84,7 +84,8 @@ BENCHMARK(BM_FrameOfBoxesThroughRenderer)->Arg(100)->Arg(1000)->Unit(benchmark::
 void BM_FrameOfBoxesDirectGl(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     HeadlessGlContext& gl = benchGlContext();
-    GlProgram program("lit", {kMeshVertexShader}, {kGlslVersion, kShadowLookupGlsl, kMeshFragmentShader});
+    const ShaderSources sources = meshShaderSources(MeshShaderVariant{});
+    GlProgram program("lit", {sources.vertex.c_str()}, {sources.fragment.c_str()});
     GlMesh box(primitiveMeshData(PrimitiveMesh::Box));
     GLuint white = 0;
     const uint8_t texel[4] = {255, 255, 255, 255};
@@ -103,11 +104,16 @@ void BM_FrameOfBoxesDirectGl(benchmark::State& state) {
     const vec4 lightPosition(0.0f, 2.0f, 15.0f, 0.0f), lightDirection(0, 0, 1, std::cos(glm::radians(15.0f))),
         lightColor(1.0f, 1.0f, 1.0f, 30.0f);
     const GLint model = program.uniform("uModel"), normalMatrix = program.uniform("uNormalMatrix"),
-                color = program.uniform("uColor"), emission = program.uniform("uEmission"), lit = program.uniform("uLit"),
-                lightCount = program.uniform("uLightCount"), lightPositions = program.uniform("uLightPosition"),
-                lightDirections = program.uniform("uLightDirection"), lightColors = program.uniform("uLightColor"),
-                lightShadows = program.uniform("uLightShadow"), shadowedLightCount = program.uniform("uShadowedLightCount");
-    const vec4 noShadow(0.0f);
+                color = program.uniform("uColor"), emission = program.uniform("uEmission"),
+                lightPositions = program.uniform("uLightPosition"), lightDirections = program.uniform("uLightDirection"),
+                lightColors = program.uniform("uLightColor"), lightShadows = program.uniform("uLightShadow");
+    // One light, and the program's other slots filled with black ones as the renderer fills them.
+    vec4 positions[kMostLights]{}, directions[kMostLights], colors[kMostLights], noShadows[kMostLights]{};
+    std::fill(std::begin(directions), std::end(directions), vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    std::fill(std::begin(colors), std::end(colors), vec4(0.0f, 0.0f, 0.0f, 1e-3f));
+    positions[0] = lightPosition;
+    directions[0] = lightDirection;
+    colors[0] = lightColor;
 
     for (auto _ : state) {
         glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer());
@@ -131,13 +137,10 @@ void BM_FrameOfBoxesDirectGl(benchmark::State& state) {
             setUniform(normalMatrix, glm::transpose(glm::inverse(glm::mat3(m))));
             setUniform(color, vec4(0.8f, 0.3f, 0.2f, 1.0f));
             setUniform(emission, vec3(0.0f));
-            setUniform(lit, 1);
-            setUniform(lightCount, 1);
-            setUniform(shadowedLightCount, 0);
-            glUniform4fv(lightPositions, 1, glm::value_ptr(lightPosition));
-            glUniform4fv(lightDirections, 1, glm::value_ptr(lightDirection));
-            glUniform4fv(lightColors, 1, glm::value_ptr(lightColor));
-            glUniform4fv(lightShadows, 1, glm::value_ptr(noShadow));
+            glUniform4fv(lightPositions, kMostLights, glm::value_ptr(positions[0]));
+            glUniform4fv(lightDirections, kMostLights, glm::value_ptr(directions[0]));
+            glUniform4fv(lightColors, kMostLights, glm::value_ptr(colors[0]));
+            glUniform4fv(lightShadows, kMostLights, glm::value_ptr(noShadows[0]));
             glBindTexture(GL_TEXTURE_2D, white);
             box.bind();
             box.draw();

@@ -160,7 +160,8 @@ void BM_TorchDepthPictureDirectGl(benchmark::State& state) {
     for (const DrawItem& item : meshes.items()) {
         if (item.castsShadow && frustum.mayContain(item.centre, item.radius)) casters.push_back(&item);
     }
-    GlProgram program("depth", kShadowDepthVertexShader, kShadowDepthFragmentShader);
+    const ShaderSources sources = shadowDepthShaderSources(false);
+    GlProgram program("depth", sources.vertex.c_str(), sources.fragment.c_str());
     const GLint modelAt = program.uniform("uModel"), viewAt = program.uniform("uViewProjection");
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);

@@ -40,6 +40,12 @@ struct Material {
     float metallic = 0.0f;   // 0..1: a metal's highlight takes its colour, and it scatters little light
     float roughness = 1.0f;  // 0..1: from a small bright highlight at 0 to none at 1
     bool doubleSided = false;  // both faces drawn (thin things: a sheet, a leaf)
+    // How often the textures repeat across the mesh's texture coordinates, along u and v.
+    vec2 textureScale{1.0f};
+    // Above 0: the textures repeat every so many metres of a primitive's face however the object
+    // is scaled, so that one wall material suits walls of every length (a box's or plane's face
+    // spans its texture once at scale 1). Multiplies textureScale.
+    float textureMetres = 0.0f;
     std::map<std::string, float> floats;
     std::map<std::string, vec4> colors;
     std::map<std::string, std::string> textures;  // named textures, as `texture` names them
@@ -53,7 +59,8 @@ struct Material {
 };
 
 // An object { "shader", "color", "texture", "normalMap", "emission", "metallic", "roughness",
-// "doubleSided", "floats": {...}, "colors": {...}, "textures": {...} }, every key optional.
+// "doubleSided", "textureScale", "textureMetres", "floats": {...}, "colors": {...},
+// "textures": {...} }, every key optional.
 template <>
 struct FieldCodec<Material> {
     static void read(const Json& j, Material& out, ContentReader& r);

@@ -37,23 +37,10 @@ bool outsideCone(const vec3& apex, const vec4& direction, const vec3& centre, fl
 
 }  // namespace
 
-MeshPass::MeshPass(GlTextures& textures, Log& log)
-    : textures_(textures),
-      log_(log),
-      program_("lit", {kMeshVertexShader}, {kGlslVersion, kShadowLookupGlsl, kMeshFragmentShader}) {
+MeshPass::MeshPass(GlTextures& textures, Log& log) : textures_(textures), log_(log) {
     for (size_t i = 0; i < meshes_.size(); ++i) {
         meshes_[i] = std::make_unique<GlMesh>(primitiveMeshData(static_cast<PrimitiveMesh>(i)));
     }
-    const GlProgram& p = program_;
-    at_ = {p.uniform("uModel"),          p.uniform("uNormalMatrix"),   p.uniform("uViewProjection"),
-           p.uniform("uColor"),          p.uniform("uTexture"),        p.uniform("uEmission"),
-           p.uniform("uLit"),            p.uniform("uAmbient"),        p.uniform("uLightCount"),
-           p.uniform("uLightPosition"),  p.uniform("uLightDirection"), p.uniform("uLightColor"),
-           p.uniform("uLightShadow"),    p.uniform("uShadowMaps"),     p.uniform("uShadowMatrix"),
-           p.uniform("uFog"),            p.uniform("uFogColor"),       p.uniform("uFogDensity"),
-           p.uniform("uCameraPosition"), p.uniform("uShadowedLightCount"), p.uniform("uHandedness"),
-           p.uniform("uNormalMap"),      p.uniform("uHasNormalMap"),   p.uniform("uSkinned"),
-           p.uniform("uJoints"),         p.uniform("uMetallic"),       p.uniform("uRoughness")};
 }
 
 void MeshPass::collect(const std::vector<MeshRenderer*>& renderers) {
@@ -107,16 +94,8 @@ void MeshPass::draw(const Camera& camera, float aspect, const std::vector<Light*
                            shadows.shadowOf(*light)});
     }
 
-    program_.use();
-    setUniform(at_.viewProjection, viewProjection);
-    setUniform(at_.cameraPosition, eye);
-    setUniform(at_.ambient, linearFromSrgb(settings.ambientLight));
-    setUniform(at_.fog, settings.fog.enabled ? 1 : 0);
-    setUniform(at_.fogColor, linearFromSrgb(settings.fog.color));
-    setUniform(at_.fogDensity, settings.fog.density);
-    setUniform(at_.texture, 0);
-    setUniform(at_.normalMap, kNormalMapUnit);
-    shadows.use(at_.shadowMaps, at_.shadowMatrix);
+    view_ = {viewProjection, eye, &settings, &shadows, view_.serial + 1};
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -142,30 +121,35 @@ void MeshPass::drawItem(const DrawItem& item) {
     const float determinant = glm::determinant(linear);
     if (std::abs(determinant) < 1e-12f) return;  // scaled flat to nothing: nothing to see
     const Material& material = item.renderer->material;
-    bool lit = true;
+    MeshShaderVariant variant;
     if (material.shader == "unlit") {
-        lit = false;
+        variant.lit = false;
     } else if (material.shader != "lit" && reported_.insert(material.shader).second) {
         log_.write("mesh shader \"" + material.shader + "\" does not exist (\"lit\" or \"unlit\"); drawn lit");
     }
+    variant.skinned = !item.joints.empty();
+    if (variant.lit) {
+        variant.normalMap = !material.normalMap.empty();
+        chooseLights(item.centre, item.radius);
+        variant.shadowedLights = shadowedChosen_;
+    }
+    const MeshPrograms::Uniforms& at = use(variant).at;
     // A mirroring scale turns the winding inside out.
     glFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
-    setUniform(at_.model, item.model);
-    setUniform(at_.normalMatrix, glm::transpose(glm::inverse(linear)));
-    setUniform(at_.handedness, determinant < 0.0f ? -1.0f : 1.0f);
-    setUniform(at_.color, linearFromSrgb(material.color));
-    setUniform(at_.emission, linearFromSrgb(material.emission));
-    setUniform(at_.metallic, material.metallic);
-    setUniform(at_.roughness, material.roughness);
-    setUniform(at_.lit, lit ? 1 : 0);
-    if (lit) useLights(item.centre, item.radius);
-    setUniform(at_.skinned, item.joints.empty() ? 0 : 1);
-    if (!item.joints.empty()) {
-        glUniformMatrix4fv(at_.joints, static_cast<GLsizei>(item.joints.size()), GL_FALSE,
-                           glm::value_ptr(item.joints[0]));
+    setUniform(at.model, item.model);
+    setUniform(at.normalMatrix, glm::transpose(glm::inverse(linear)));
+    setUniform(at.handedness, determinant < 0.0f ? -1.0f : 1.0f);
+    setUniform(at.color, linearFromSrgb(material.color));
+    setUniform(at.emission, linearFromSrgb(material.emission));
+    setUniform(at.metallic, material.metallic);
+    setUniform(at.roughness, material.roughness);
+    setUniform(at.textureScale, material.textureScale);
+    setUniform(at.textureMetres, material.textureMetres);
+    if (variant.lit) uploadLights(at);
+    if (variant.skinned) {
+        glUniformMatrix4fv(at.joints, static_cast<GLsizei>(item.joints.size()), GL_FALSE, glm::value_ptr(item.joints[0]));
     }
-    setUniform(at_.hasNormalMap, material.normalMap.empty() ? 0 : 1);
-    if (!material.normalMap.empty()) {
+    if (variant.normalMap) {
         // A normal map holds directions, not colours: read as stored.
         glActiveTexture(GL_TEXTURE0 + kNormalMapUnit);
         glBindTexture(GL_TEXTURE_2D, textures_.get(material.normalMap, TextureEncoding::AsStored));
@@ -178,12 +162,35 @@ void MeshPass::drawItem(const DrawItem& item) {
     if (material.doubleSided) glEnable(GL_CULL_FACE);
 }
 
+MeshPrograms::Program& MeshPass::use(const MeshShaderVariant& variant) {
+    MeshPrograms::Program& program = programs_.get(variant);
+    if (&program != current_) {
+        program.gl.use();
+        current_ = &program;
+    }
+    if (program.viewSetUp != view_.serial) {
+        const MeshPrograms::Uniforms& at = program.at;
+        const RenderSettings& settings = *view_.settings;
+        setUniform(at.viewProjection, view_.viewProjection);
+        setUniform(at.cameraPosition, view_.eye);
+        setUniform(at.ambient, linearFromSrgb(settings.ambientLight));
+        setUniform(at.fog, settings.fog.enabled ? 1 : 0);
+        setUniform(at.fogColor, linearFromSrgb(settings.fog.color));
+        setUniform(at.fogDensity, settings.fog.density);
+        setUniform(at.texture, 0);
+        setUniform(at.normalMap, kNormalMapUnit);
+        view_.shadows->use(at.shadowMaps, at.shadowMatrix);
+        program.viewSetUp = view_.serial;
+    }
+    return program;
+}
+
 const GlMesh& MeshPass::meshOf(const MeshRenderer& renderer) {
     if (renderer.modelPart.surface) return modelMeshes_.get(*renderer.modelPart.surface);
     return *meshes_[static_cast<size_t>(renderer.mesh)];
 }
 
-void MeshPass::useLights(const vec3& position, float radius) {
+void MeshPass::chooseLights(const vec3& position, float radius) {
     nearest_.clear();
     for (const LightData& light : lights_) {
         if (light.position.w > 1.5f) {
@@ -201,29 +208,32 @@ void MeshPass::useLights(const vec3& position, float radius) {
                           [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     // The shader takes the lights with shadows first.
-    vec4 positions[kMostLights], directions[kMostLights], colors[kMostLights], shadows[kMostLights];
-    size_t placed = 0;
-    int shadowed = 0;
+    chosen_.clear();
     for (const bool withShadow : {true, false}) {
         for (size_t i = 0; i < count; ++i) {
             const LightData& light = *nearest_[i].second;
-            if ((light.shadow.x > 0.0f) != withShadow) continue;
-            positions[placed] = light.position;
-            directions[placed] = light.direction;
-            colors[placed] = light.color;
-            shadows[placed] = light.shadow;
-            ++placed;
-            shadowed += withShadow;
+            if ((light.shadow.x > 0.0f) == withShadow) chosen_.push_back(light);
         }
+        if (withShadow) shadowedChosen_ = static_cast<int>(chosen_.size());
     }
-    setUniform(at_.shadowedLightCount, shadowed);
-    const auto n = static_cast<GLsizei>(count);
-    setUniform(at_.lightCount, static_cast<int>(n));
-    if (n == 0) return;
-    glUniform4fv(at_.lightPosition, n, glm::value_ptr(positions[0]));
-    glUniform4fv(at_.lightDirection, n, glm::value_ptr(directions[0]));
-    glUniform4fv(at_.lightColor, n, glm::value_ptr(colors[0]));
-    glUniform4fv(at_.lightShadow, n, glm::value_ptr(shadows[0]));
+}
+
+void MeshPass::uploadLights(const MeshPrograms::Uniforms& at) {
+    // The shader's lights past those chosen: at the origin, black, reaching a millimetre.
+    vec4 positions[kMostLights]{}, directions[kMostLights], colors[kMostLights], shadows[kMostLights]{};
+    std::fill(std::begin(directions), std::end(directions), vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    std::fill(std::begin(colors), std::end(colors), vec4(0.0f, 0.0f, 0.0f, 1e-3f));
+    for (size_t i = 0; i < chosen_.size(); ++i) {
+        positions[i] = chosen_[i].position;
+        directions[i] = chosen_[i].direction;
+        colors[i] = chosen_[i].color;
+        shadows[i] = chosen_[i].shadow;
+    }
+    const GLsizei n = kMostLights;
+    glUniform4fv(at.lightPosition, n, glm::value_ptr(positions[0]));
+    glUniform4fv(at.lightDirection, n, glm::value_ptr(directions[0]));
+    glUniform4fv(at.lightColor, n, glm::value_ptr(colors[0]));
+    glUniform4fv(at.lightShadow, n, glm::value_ptr(shadows[0]));
 }
 
 }  // namespace lurk

@@ -1,7 +1,7 @@
 #pragma once
 // One camera's view of the meshes: opaque ones first, then those with a colour's alpha below 1,
 // farthest first and blended; a mesh wholly outside the camera's view is not drawn. "lit" meshes
-// take light from the up to eight lights nearest them, with their shadows, the ambient light and
+// take light from the up to four lights nearest them, with their shadows, the ambient light and
 // the fog; "unlit" ones show their colour and take only the fog. A mesh is a primitive or a
 // model's surface, skinned on the GPU by its joints.
 
@@ -15,6 +15,7 @@
 #include "engine/render/gl_mesh.h"
 #include "engine/render/gl_model_meshes.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/mesh_programs.h"
 #include "engine/render/gl_textures.h"
 #include "engine/render/render_stats.h"
 #include "platform/render.h"
@@ -49,13 +50,27 @@ private:
         vec4 color;
         vec4 shadow;
     };
+    // The camera's, set on each program the first time it draws for the view.
+    struct View {
+        mat4 viewProjection{1.0f};
+        vec3 eye{0.0f};
+        const RenderSettings* settings = nullptr;
+        const ShadowPass* shadows = nullptr;
+        unsigned serial = 0;
+    };
     void drawItem(const DrawItem& item);
+    MeshPrograms::Program& use(const MeshShaderVariant& variant);
     const GlMesh& meshOf(const MeshRenderer& renderer);
-    void useLights(const vec3& position, float radius);
+    // The lights that reach a sphere, nearest first and at most kMostLights, those with
+    // shadows before the rest.
+    void chooseLights(const vec3& position, float radius);
+    void uploadLights(const MeshPrograms::Uniforms& at);
 
     GlTextures& textures_;
     Log& log_;
-    GlProgram program_;
+    MeshPrograms programs_;
+    MeshPrograms::Program* current_ = nullptr;
+    View view_;
     std::array<std::unique_ptr<GlMesh>, 6> meshes_;
     GlModelMeshes modelMeshes_;
     std::vector<DrawItem> items_;
@@ -68,14 +83,9 @@ private:
     std::vector<Sorted> blended_;
     std::vector<LightData> lights_;
     std::vector<std::pair<float, const LightData*>> nearest_;
+    std::vector<LightData> chosen_;
+    int shadowedChosen_ = 0;
     std::set<std::string> reported_;
-
-    struct Uniforms {
-        GLint model, normalMatrix, viewProjection, color, texture, emission, lit, ambient;
-        GLint lightCount, lightPosition, lightDirection, lightColor, lightShadow, shadowMaps, shadowMatrix;
-        GLint fog, fogColor, fogDensity, cameraPosition, shadowedLightCount;
-        GLint handedness, normalMap, hasNormalMap, skinned, joints, metallic, roughness;
-    } at_{};
 };
 
 }  // namespace lurk

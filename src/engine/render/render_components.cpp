@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine_side.h"
@@ -61,6 +63,15 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
             if (!(amount >= 0.0f && amount <= 1.0f)) r.expected("a number from 0 to 1", value);
         } else if (key == "doubleSided") {
             FieldCodec<bool>::read(value, out.doubleSided, r);
+        } else if (key == "textureScale") {
+            FieldCodec<vec2>::read(value, out.textureScale, r);
+            if (!(std::isfinite(out.textureScale.x) && std::isfinite(out.textureScale.y) && out.textureScale.x != 0.0f &&
+                  out.textureScale.y != 0.0f)) {
+                r.expected("two finite numbers other than 0", value);
+            }
+        } else if (key == "textureMetres") {
+            FieldCodec<float>::read(value, out.textureMetres, r);
+            if (!(out.textureMetres >= 0.0f && std::isfinite(out.textureMetres))) r.expected("0 (off) or more metres", value);
         } else if (key == "floats" || key == "colors" || key == "textures") {
             if (!value.is_object()) {
                 r.expected("an object of named values", value);
@@ -79,7 +90,7 @@ void FieldCodec<Material>::read(const Json& j, Material& out, ContentReader& r) 
             }
         } else {
             r.error("unknown key (expected shader, color, texture, normalMap, emission, metallic, roughness, "
-                    "doubleSided, floats, colors or textures)");
+                    "doubleSided, textureScale, textureMetres, floats, colors or textures)");
         }
         r.popName();
     }

@@ -2,8 +2,10 @@
 
 namespace lurk {
 
+namespace {
+
 // A skinned mesh's joint matrices place it in the world; uModel is then the identity.
-const char* const kMeshVertexShader = "#version 330 core\n" LURK_SKINNING_GLSL R"(
+const char* const kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -12,6 +14,8 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform float uHandedness;  // -1 where the placement mirrors the mesh, turning its tangent space over
+uniform vec2 uTextureScale;
+uniform float uTextureMetres;  // above 0: repeat every so many metres of the placed face
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -23,7 +27,14 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * (turn * aNormal);
     vTangent = vec4(mat3(uModel) * (turn * aTangent.xyz), aTangent.w * uHandedness);
-    vUv = aUv;
+    vec2 scale = uTextureScale;
+    if (uTextureMetres > 0.0) {
+        // How far one unit of u and of v reaches once placed: the tangent runs along u.
+        vec3 along = aTangent.xyz;
+        vec3 across = cross(aNormal, aTangent.xyz) * aTangent.w;
+        scale *= vec2(length(mat3(uModel) * along), length(mat3(uModel) * across)) / uTextureMetres;
+    }
+    vUv = aUv * scale;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -31,9 +42,8 @@ void main() {
 // Light i: uLightPosition[i] = (position, kind: 0 point, 1 spot, 2 directional),
 // uLightDirection[i] = (where it shines, cosine of half the spot's angle),
 // uLightColor[i] = (linear colour x intensity, range),
-// uLightShadow[i] = its shadow (see kShadowLookupGlsl). The first uShadowedLightCount lights
-// are those with shadows: a separate loop looks up only theirs, as a software rasteriser runs
-// both sides of a branch but stops a loop whose bound is the same for every pixel.
+// uLightShadow[i] = its shadow (see kShadowLookupGlsl). The variant's prelude defines
+// LURK_EACH_LIGHT as one EACH_LIGHT(i, shadowed) for each of its lights.
 const char* const kMeshFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -43,18 +53,14 @@ out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2D uNormalMap;
-uniform bool uHasNormalMap;
 uniform vec3 uEmission;
 uniform float uMetallic;
 uniform float uRoughness;
-uniform bool uLit;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform int uShadowedLightCount;
-uniform vec4 uLightPosition[8];
-uniform vec4 uLightDirection[8];
-uniform vec4 uLightColor[8];
-uniform vec4 uLightShadow[8];
+uniform vec4 uLightPosition[LURK_MOST_LIGHTS];
+uniform vec4 uLightDirection[LURK_MOST_LIGHTS];
+uniform vec4 uLightColor[LURK_MOST_LIGHTS];
+uniform vec4 uLightShadow[LURK_MOST_LIGHTS];
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -104,13 +110,16 @@ vec3 facingNormal() {
 // The normal the surface shows here: the facing one bent by the normal map (tangent-space, +Y
 // along the texture's v).
 vec3 surfaceNormal(vec3 n) {
-    if (!uHasNormalMap) return n;
+#ifndef LURK_NORMAL_MAP
+    return n;
+#else
     vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
     if (dot(t, t) < 1e-12) return n;
     t = normalize(t);
     vec3 b = cross(n, t) * vTangent.w;
     vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
     return normalize(t * m.x + b * m.y + n * m.z);
+#endif
 }
 
 vec3 srgbFromLinear(vec3 c) {
@@ -122,27 +131,23 @@ void main() {
     // The texture is sRGB: sampling it gives linear values.
     vec4 albedo = uColor * texture(uTexture, vUv);
     vec3 color = albedo.rgb;
-    if (uLit) {
-        vec3 facing = facingNormal();
-        vec3 normal = surfaceNormal(facing);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        vec3 direct = vec3(0.0);
-        vec3 shine = vec3(0.0);
-        for (int i = 0; i < uShadowedLightCount; ++i) {
-            vec3 toLight;
-            vec3 arriving = arrivingLight(i, facing, true, toLight);
-            direct += arriving * max(dot(normal, toLight), 0.0);
-            shine += arriving * highlight(normal, toLight, toEye, albedo.rgb);
-        }
-        for (int i = uShadowedLightCount; i < uLightCount; ++i) {
-            vec3 toLight;
-            vec3 arriving = arrivingLight(i, facing, false, toLight);
-            direct += arriving * max(dot(normal, toLight), 0.0);
-            shine += arriving * highlight(normal, toLight, toEye, albedo.rgb);
-        }
-        // A metal scatters little of the light that falls on it: it shows it as its highlights.
-        color = albedo.rgb * (uAmbient + direct * (1.0 - uMetallic)) + shine;
+#ifdef LURK_LIT
+    vec3 facing = facingNormal();
+    vec3 normal = surfaceNormal(facing);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 direct = vec3(0.0);
+    vec3 shine = vec3(0.0);
+#define EACH_LIGHT(i, shadowed)                                            \
+    {                                                                      \
+        vec3 toLight;                                                      \
+        vec3 arriving = arrivingLight(i, facing, shadowed, toLight);       \
+        direct += arriving * max(dot(normal, toLight), 0.0);               \
+        shine += arriving * highlight(normal, toLight, toEye, albedo.rgb); \
     }
+    LURK_EACH_LIGHT
+    // A metal scatters little of the light that falls on it: it shows it as its highlights.
+    color = albedo.rgb * (uAmbient + direct * (1.0 - uMetallic)) + shine;
+#endif
     if (uFog) {
         float depth = distance(vWorld, uCameraPosition) * uFogDensity;
         color = mix(uFogColor, color, exp(-depth * depth));
@@ -155,8 +160,9 @@ void main() {
 // uShadowMaps. A light's shadow = (its first view + 1, or 0 for none; bias in metres; the size of
 // a texel in metres, per metre from the light for a spot or point light; a texel in texture
 // coordinates). A surface is tested a little off itself, along its normal, by the bias and a
-// texel and a half, so that it does not shadow itself; the test is four filtered taps, whose
-// blend softens the shadow's edge over about three texels.
+// texel and a half, so that it does not shadow itself; the test is one filtered tap, whose
+// blend of the four nearest texels' answers softens the shadow's edge over a texel (more taps
+// cost a frame on a software rasteriser more than their softness is worth).
 const char* const kShadowLookupGlsl = R"(
 uniform sampler2DArrayShadow uShadowMaps;
 uniform mat4 uShadowMatrix[12];
@@ -182,17 +188,12 @@ float shadowAt(vec4 shadow, vec4 light, vec3 world, vec3 normal, float distance)
     vec3 at = clip.xyz / clip.w * 0.5 + 0.5;
     // Past the edge of a directional light's picture nothing is known to block it.
     if (directional && (any(lessThan(at, vec3(0.0))) || any(greaterThan(at, vec3(1.0))))) return 1.0;
-    float tap = 0.5 * shadow.w;
-    float layer = float(view);
-    return 0.25 * (texture(uShadowMaps, vec4(at.xy + vec2(-tap, -tap), layer, at.z)) +
-                   texture(uShadowMaps, vec4(at.xy + vec2(tap, -tap), layer, at.z)) +
-                   texture(uShadowMaps, vec4(at.xy + vec2(-tap, tap), layer, at.z)) +
-                   texture(uShadowMaps, vec4(at.xy + vec2(tap, tap), layer, at.z)));
+    return texture(uShadowMaps, vec4(at.xy, float(view), at.z));
 }
 )";
 
 // Skinned like the mesh vertex shader, so that a posed mesh casts the shadow of its pose.
-const char* const kShadowDepthVertexShader = "#version 330 core\n" LURK_SKINNING_GLSL R"(
+const char* const kShadowDepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
@@ -202,6 +203,40 @@ void main() { gl_Position = uViewProjection * uModel * (skinMatrix() * vec4(aPos
 const char* const kShadowDepthFragmentShader = R"(#version 330 core
 void main() {}
 )";
+
+}  // namespace
+
+const char* const kSkinningGlsl = R"(
+#ifdef LURK_SKINNED
+layout(location = 4) in uvec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uJoints[64];
+mat4 skinMatrix() {
+    return aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +
+           aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w];
+}
+#else
+mat4 skinMatrix() { return mat4(1.0); }
+#endif
+)";
+
+ShaderSources meshShaderSources(const MeshShaderVariant& variant) {
+    std::string prelude = std::string(kGlslVersion) + "#define LURK_MOST_LIGHTS " + std::to_string(kMostLights) + '\n';
+    if (variant.skinned) prelude += "#define LURK_SKINNED\n";
+    if (variant.lit) prelude += "#define LURK_LIT\n";
+    if (variant.normalMap) prelude += "#define LURK_NORMAL_MAP\n";
+    prelude += "#define LURK_EACH_LIGHT";
+    for (int i = 0; variant.lit && i < kMostLights; ++i) {
+        prelude += " EACH_LIGHT(" + std::to_string(i) + ", " + (i < variant.shadowedLights ? "true" : "false") + ")";
+    }
+    prelude += '\n';
+    return {prelude + kSkinningGlsl + kMeshVertexShader, prelude + kShadowLookupGlsl + kMeshFragmentShader};
+}
+
+ShaderSources shadowDepthShaderSources(bool skinned) {
+    return {std::string(kGlslVersion) + (skinned ? "#define LURK_SKINNED\n" : "") + kSkinningGlsl + kShadowDepthVertexShader,
+            kShadowDepthFragmentShader};
+}
 
 const char* const kFullScreenVertexShader = R"(#version 330 core
 out vec2 vUv;

@@ -47,11 +47,18 @@ vec3 anyUpFor(const vec3& direction) { return std::abs(direction.y) > 0.99f ? kF
 
 }  // namespace
 
-ShadowPass::ShadowPass() : program_("shadow depth", kShadowDepthVertexShader, kShadowDepthFragmentShader) {
-    modelAt_ = program_.uniform("uModel");
-    viewProjectionAt_ = program_.uniform("uViewProjection");
-    skinnedAt_ = program_.uniform("uSkinned");
-    jointsAt_ = program_.uniform("uJoints");
+GlProgram ShadowPass::DepthProgram::build(bool skinned) {
+    const ShaderSources sources = shadowDepthShaderSources(skinned);
+    return GlProgram(skinned ? "skinned shadow depth" : "shadow depth", {sources.vertex.c_str()}, {sources.fragment.c_str()});
+}
+
+ShadowPass::DepthProgram::DepthProgram(bool skinned)
+    : gl(build(skinned)),
+      model(gl.uniform("uModel")),
+      viewProjection(gl.uniform("uViewProjection")),
+      joints(gl.uniform("uJoints")) {}
+
+ShadowPass::ShadowPass() : depth_{DepthProgram(false), DepthProgram(true)} {
     glGenTextures(1, &texture_);
     glGenFramebuffers(1, &framebuffer_);
     allocate(1, 1);  // the lookup's sampler always has a depth texture to refer to
@@ -115,7 +122,6 @@ void ShadowPass::update(const std::vector<DrawItem>& items, const std::vector<Li
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    program_.use();
     for (int view = 0; view < views_; ++view) drawView(view, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -213,16 +219,20 @@ void ShadowPass::drawView(int view, RenderStats& stats) {
     ++stats.shadowViewsDrawn;
     glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, texture_, 0, view);
     glClear(GL_DEPTH_BUFFER_BIT);
-    setUniform(viewProjectionAt_, matrices_[view]);
-    for (const DrawItem* item : inView_) {
-        setUniform(modelAt_, item->model);
-        setUniform(skinnedAt_, item->joints.empty() ? 0 : 1);
-        if (!item->joints.empty()) {
-            glUniformMatrix4fv(jointsAt_, static_cast<GLsizei>(item->joints.size()), GL_FALSE,
-                               glm::value_ptr(item->joints[0]));
+    for (const DepthProgram& program : depth_) {
+        const bool skinned = &program == &depth_[1];
+        program.gl.use();
+        setUniform(program.viewProjection, matrices_[view]);
+        for (const DrawItem* item : inView_) {
+            if (item->joints.empty() == skinned) continue;
+            setUniform(program.model, item->model);
+            if (skinned) {
+                glUniformMatrix4fv(program.joints, static_cast<GLsizei>(item->joints.size()), GL_FALSE,
+                                   glm::value_ptr(item->joints[0]));
+            }
+            item->mesh->bind();
+            item->mesh->draw();
         }
-        item->mesh->bind();
-        item->mesh->draw();
     }
     stats.shadowCasterDraws += static_cast<int>(inView_.size());
 }

@@ -54,11 +54,14 @@ private:
                   vec4& shadow);
     void drawView(int view, RenderStats& stats);
 
-    GlProgram program_;
-    GLint modelAt_ = -1;
-    GLint viewProjectionAt_ = -1;
-    GLint skinnedAt_ = -1;
-    GLint jointsAt_ = -1;
+    // Depth-only programs for meshes as placed and for skinned ones.
+    struct DepthProgram {
+        explicit DepthProgram(bool skinned);
+        static GlProgram build(bool skinned);
+        GlProgram gl;
+        GLint model, viewProjection, joints;
+    };
+    DepthProgram depth_[2];
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
     int resolution_ = 0;

@@ -96,6 +96,10 @@ TEST_F(SceneFileErrorsTest, EachProblemNamesTheFileTheObjectTheFieldAndWhatWasEx
         {playerScene(R"("mouseSensitivity": 3)"),
          "Fixture.json: Player/Camera: CameraRig.mouseSensitivity: no such field (CameraRig has mouseSensetivity, "
          "lives, steady, offset, target, glow, spawn, onShake)"},
+        {R"({"objects": [{"name": "Wall", "components": [{"type": "MeshRenderer", "material": {"textureScale": [0, 1]}}]}]})",
+         "Fixture.json: Wall: MeshRenderer.material.textureScale: expected two finite numbers other than 0, got a list"},
+        {R"({"objects": [{"name": "Wall", "components": [{"type": "MeshRenderer", "material": {"textureMetres": -2}}]}]})",
+         "Fixture.json: Wall: MeshRenderer.material.textureMetres: expected 0 (off) or more metres, got -2"},
         // References.
         {playerScene(R"("target": "@Nope")"), R"(Fixture.json: Player/Camera: CameraRig.target: no object at "@Nope")"},
         {playerScene(R"("target": "@Player/Nope")"),

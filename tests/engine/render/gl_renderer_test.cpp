@@ -92,6 +92,36 @@ TEST_F(GlRendererTest, LightsBrightenOnlyTheFacesTheyReach) {
     }
 }
 
+// A mesh takes the four lights nearest it: a fifth, farther one adds nothing until one of the
+// four goes, and a mesh with fewer lights than that shows only theirs.
+TEST_F(GlRendererTest, AMeshTakesTheFourNearestLightsThatReachIt) {
+    const auto lamp = [](const char* name, const char* position, const char* color) {
+        return std::string(R"(, { "name": ")") + name + R"(", "position": )" + position +
+               R"(, "components": [ { "type": "Light", "lightType": "point", "range": 10, "intensity": 0.3, "color": )" +
+               color + " } ] }";
+    };
+    const std::string reds = lamp("Red1", "[0.3, 0.3, -1.5]", "[1, 0, 0]") + lamp("Red2", "[-0.3, 0.3, -1.5]", "[1, 0, 0]") +
+                             lamp("Red3", "[0.3, -0.3, -1.5]", "[1, 0, 0]");
+    const std::string fourthRed = lamp("Red4", "[-0.3, -0.3, -1.5]", "[1, 0, 0]");
+    const std::string green = lamp("Green", "[0, 0, -2.5]", "[0, 1, 0]");
+    const std::string scene = camera() + ", " + mesh("Box", R"({ "color": [1, 1, 1, 1] })");
+    const std::string dark = R"({ "ambientLight": [0, 0, 0] })";
+
+    load(scene + reds + fourthRed + green, dark);
+    const glm::ivec3 five = centre(draw());
+    EXPECT_GT(five.r, 150);
+    EXPECT_EQ(five.g, 0) << "the farthest of five lights is left out";
+
+    load(scene + reds + green, dark);
+    EXPECT_GT(centre(draw()).g, 60) << "one of four";
+
+    load(scene + green, dark);
+    const glm::ivec3 one = centre(draw());
+    EXPECT_GT(one.g, 60);
+    EXPECT_EQ(one.r, 0);
+    EXPECT_EQ(one.b, 0);
+}
+
 // A narrow spot light on the right part of a long wall: the wall's middle lies outside the cone,
 // but the wall reaches into it, so it takes the light there.
 TEST_F(GlRendererTest, ASpotLightLightsTheStretchOfALongWallItsConeMeets) {

@@ -63,6 +63,34 @@ TEST_F(TextureTest, ATextureShowsTheRightWayUp) {
     EXPECT_TRUE(near(at(picture, 32, 44), {0, 0, 255}));
 }
 
+// Red over blue twice down the poster: asked for by the texture's scale, or by one repeat every
+// 1.5 m of its 3 m face; a scale that is a mirror turns the order over.
+TEST_F(TextureTest, ATextureRepeatsByItsScaleOrByTheMetresOfTheFace) {
+    struct Case {
+        const char* what;
+        const char* fields;  // the material's, besides the texture
+        bool redFirst;
+    };
+    const Case cases[] = {
+        {"scaled twice along v", R"("textureScale": [1, 2])", true},
+        {"once every 1.5 m", R"("textureMetres": 1.5)", true},
+        {"both: once every 3 m, twice over", R"("textureScale": [1, 2], "textureMetres": 3)", true},
+        {"mirrored along v", R"("textureScale": [1, -2])", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(camera(R"("backgroundColor": [0, 0, 0, 1])") + ", " +
+             mesh("Poster", std::string(R"({ "shader": "unlit", "texture": "stripes", )") + c.fields + " }",
+                  R"("scale": [3, 3, 1])", "quad"));
+        const auto picture = draw();
+        const glm::ivec3 red{255, 0, 0}, blue{0, 0, 255};
+        EXPECT_TRUE(near(at(picture, 32, 11), c.redFirst ? red : blue));
+        EXPECT_TRUE(near(at(picture, 32, 25), c.redFirst ? blue : red));
+        EXPECT_TRUE(near(at(picture, 32, 39), c.redFirst ? red : blue));
+        EXPECT_TRUE(near(at(picture, 32, 53), c.redFirst ? blue : red));
+    }
+}
+
 // A surface's texture is sRGB: its grey of 128 is a fifth of white's light, and shows as the 128
 // it is (read as a plain half it would show as 188). Fine's 256 texels across some 50 pixels
 // are read from its mipmaps, each texel of them the average light of black and white columns:
