@@ -28,6 +28,17 @@ Number parseNumber(const std::string& option, const std::string& word, const cha
     return value;
 }
 
+// A number as a person writes it: 0.333, not 0.333000.
+std::string shortNumber(double value);
+
+// The shortest fixed frame time: a thousand frames to a second of play.
+inline constexpr double kLeastFrameTime = 0.001;
+
+// A fixed frame time (--dt) from kLeastFrameTime to the engine's longest frame. The engine cuts
+// a longer frame short, so game time would lag the run's clock; a shorter frame than the least
+// would make a second of play a run of hours.
+double frameTimeValue(const std::string& option, const std::string& word);
+
 // A file or directory named on the command line. An empty name would read as "not given" and
 // quietly mean the default (the home data directory for --data-dir), so it is refused.
 const std::string& pathValue(const std::string& option, const std::string& word);

@@ -65,6 +65,8 @@ DesktopOptions parsePlayArguments(const std::vector<std::string>& args) {
             options.quitAfter = seconds(arg, value());
         } else if (arg == "--input") {
             options.host.inputScript = pathValue(arg, value());
+        } else if (arg == "--dt") {
+            options.fixedFrameTime = frameTimeValue(arg, value());
         } else if (arg == "--stats") {
             options.stats = true;
         } else if (arg == "--shadows") {

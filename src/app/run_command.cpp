@@ -13,13 +13,6 @@ namespace lurk {
 
 namespace {
 
-// 0.333, not 0.333000.
-std::string shortNumber(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
 bool isSceneFile(const std::string& scene) { return scene.ends_with(".json"); }
 
 }  // namespace
@@ -56,13 +49,7 @@ HeadlessOptions parseRunArguments(const std::vector<std::string>& args) {
                 throw UsageError("--seconds expects 0 or more seconds, got " + args[i]);
             }
         } else if (arg == "--dt") {
-            options.frameTime = parseNumber<double>(arg, value(), "a frame time in seconds");
-            // The engine cuts a longer frame short, so game time would lag the run's clock; a
-            // shorter frame than the least would make a second of play a run of hours.
-            if (options.frameTime < kLeastFrameTime || options.frameTime > Time{}.maximumFrameTime()) {
-                throw UsageError("--dt expects a frame time from " + shortNumber(kLeastFrameTime) + " to " +
-                                 shortNumber(Time{}.maximumFrameTime()) + " seconds, got " + args[i]);
-            }
+            options.frameTime = frameTimeValue(arg, value());
         } else if (arg == "--loop") {
             loopSeconds = parseNumber<double>(arg, value(), "a number of seconds");
             if (*loopSeconds <= 0.0) throw UsageError("--loop expects a time above 0 seconds, got " + args[i]);

@@ -11,8 +11,6 @@
 namespace lurk {
 
 inline constexpr double kDefaultRunSeconds = 5.0;
-// The shortest --dt: a thousand frames to a second of play.
-inline constexpr double kLeastFrameTime = 0.001;
 
 // The arguments after "run": a name from the scene list, or a scene file whose path ends in
 // ".json", and the options. Throws UsageError.

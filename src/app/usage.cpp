@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/command_line.h"
 #include "app/run_command.h"
 #include "platform/time.h"
 
@@ -26,6 +27,9 @@ std::string usageText() {
             "  --input FILE          scripted input in place of the keyboard, mouse and gamepad\n"
             "  --stats               print the time to each scene's first frame, frames per second, peak memory\n"
             "  --shadows on|off      off: no light casts a shadow, whatever the scene says (default on)\n"
+            "  --dt D                every frame steps the game D seconds however long it took to draw, so\n"
+            "                        a scripted run plays as `lurk run` plays it; --after and --quit-after\n"
+            "                        then count the game's seconds\n"
             "  --data-dir DIR, --content DIR   as for run\n"
             "  Keys and buttons: DATA/controls.json (see README.md); F11 switches full screen.\n"
             "\n"

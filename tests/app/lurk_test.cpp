@@ -208,6 +208,7 @@ TEST_F(LurkTest, RefusesWhatItCannotDoWithAClearMessage) {
         {{"--width", "10"}, 2, "--width expects 64 to 16384 pixels, got 10"},
         {{"--quit-after", "soon"}, 2, "--quit-after expects a number of seconds, got \"soon\""},
         {{"--shadows", "soft"}, 2, "--shadows expects on or off, got soft"},
+        {{"--dt", "0.5"}, 2, "--dt expects a frame time from 0.001 to 0.333 seconds, got 0.5"},
         {{"--fly"}, 2, "unknown option --fly for the game"},
         {{"fly"}, 2, "unknown command \"fly\""},
         {{"run"}, 2, "run needs a scene"},

@@ -142,23 +142,6 @@ make_content() {
   sed "s/]/, \"$CAUGHT_LEVEL\", \"$WIN_LEVEL\"]/" "$content/scenes/index.json" > game/scenes/index.json
 }
 
-# Writes scenes/$1.json: House.json with the edits of $levels/$1.edits, each "-" line's text
-# (found exactly once) replaced by the "+" line's after it.
-derive_level() {
-  local scene from="" line
-  scene="$(cat "$content/scenes/House.json")"
-  while IFS= read -r line; do
-    case "$line" in
-      "- "*) from="${line#- }" ;;
-      "+ "*)
-        [ "$(grep -cF -- "$from" "$content/scenes/House.json")" = 1 ] ||
-          fail "$1.edits: House.json no longer holds this text once: $from"
-        scene="${scene/"$from"/"${line#+ }"}" ;;
-    esac
-  done < "$levels/$1.edits"
-  printf '%s\n' "$scene" > "game/scenes/$1.json"
-}
-
 # Starts the game at its start scene, with its own data directory $1, and waits for the menu.
 start_game() {
   rm -f out.txt

@@ -1,6 +1,7 @@
-# What the windowed tests (window_smoke.sh, window_course.sh) share: their own X server, the game
-# launched under the sanitizers, its output waited on, and pictures measured. Sourced after the
-# script has set $here (this folder), $lurk (the game), $SCREEN (WxH) and its own fail().
+# What the windowed tests (window_smoke.sh, window_course.sh, window_looks.sh) share: their own X
+# server, the game launched under the sanitizers, its output waited on, pictures measured, and
+# levels derived from the House. Sourced after the script has set $here (this folder), $lurk (the
+# game), $SCREEN (WxH) and its own fail(); derive_level also wants $content and $levels.
 
 # Runs the calling script again under a fresh Xvfb of $SCREEN, ended after $1 seconds, unless it
 # runs there already: under_xvfb SECONDS "$0" "$@".
@@ -44,4 +45,21 @@ wait_for() {
 end_game() {
   kill -TERM "$game"
   wait "$game" || { cat err.txt >&2; fail "the game did not end cleanly when asked to quit"; }
+}
+
+# Writes game/scenes/$1.json: House.json with the edits of $levels/$1.edits, each "-" line's text
+# (found exactly once) replaced by the "+" line's after it.
+derive_level() {
+  local scene from="" line
+  scene="$(cat "$content/scenes/House.json")"
+  while IFS= read -r line; do
+    case "$line" in
+      "- "*) from="${line#- }" ;;
+      "+ "*)
+        [ "$(grep -cF -- "$from" "$content/scenes/House.json")" = 1 ] ||
+          fail "$1.edits: House.json no longer holds this text once: $from"
+        scene="${scene/"$from"/"${line#+ }"}" ;;
+    esac
+  done < "$levels/$1.edits"
+  printf '%s\n' "$scene" > "game/scenes/$1.json"
 }

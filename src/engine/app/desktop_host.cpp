@@ -100,6 +100,7 @@ bool runDesktop(const DesktopOptions& options) {
         Clock::time_point statsStart = gameStart;
         int statsFrames = 0;
         bool firstFrame = true;
+        double gameSeconds = 0.0;
         while (!engine.app().quitRequested()) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -110,7 +111,9 @@ bool runDesktop(const DesktopOptions& options) {
                 }
             }
             const Clock::time_point now = Clock::now();
-            const double frameSeconds = firstFrame ? SdlInput::kReferenceFrame : std::chrono::duration<double>(now - lastFrame).count();
+            const double frameSeconds = options.fixedFrameTime ? *options.fixedFrameTime
+                                        : firstFrame           ? SdlInput::kReferenceFrame
+                                                               : std::chrono::duration<double>(now - lastFrame).count();
             lastFrame = now;
             firstFrame = false;
 
@@ -122,7 +125,8 @@ bool runDesktop(const DesktopOptions& options) {
                           << " s after start" << std::endl;
                 reportedScene = scene;
             }
-            const double played = secondsSince(gameStart);
+            gameSeconds += frameSeconds;
+            const double played = options.fixedFrameTime ? gameSeconds : secondsSince(gameStart);
             for (; nextShot < options.screenshots.size() && played >= options.screenshots[nextShot].after; ++nextShot) {
                 const Screenshot& shot = options.screenshots[nextShot];
                 const vec2 size = window->drawableSize();

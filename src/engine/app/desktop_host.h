@@ -13,7 +13,7 @@ namespace lurk {
 
 struct Screenshot {
     std::filesystem::path file;
-    double after = 0.0;  // seconds since the game started
+    double after = 0.0;  // seconds since the game started (of game time with a fixed frame time)
 };
 
 struct DesktopOptions {
@@ -24,6 +24,9 @@ struct DesktopOptions {
     std::optional<double> quitAfter;  // seconds since the game started
     bool stats = false;  // startup time, frames per second, peak memory
     bool shadows = true;  // false: no light casts a shadow, whatever the scene says
+    // Each frame steps the game this long however long it took, and the screenshots' and
+    // quitAfter's seconds are the game's: a scripted run plays as the headless one does.
+    std::optional<double> fixedFrameTime;
     // The command that plays without a display, named when there is none.
     std::string headlessDemo;
 };
