@@ -43,9 +43,19 @@ public:
     // is none, or it is gone.
     SceneObject* node(size_t index) const;
 
+    // Light the model's surfaces give off besides their materials' own (an item made to stand
+    // out in the dark), and whether they block the light of lights that cast shadows.
+    vec3 emission{0.0f};
+    bool castShadows = true;
+
+    void onCreate() override { applyLook(); }
+
 private:
     void build(int index, Transform& parent);
     void bindSkins();
+    // Sets each built renderer's emission and castShadows from the fields above, whichever the
+    // scene file read first: the model or they.
+    void applyLook();
 
     ModelField field_{this};
     std::string name_;

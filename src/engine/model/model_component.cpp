@@ -19,7 +19,9 @@ void FieldCodec<ModelField>::read(const Json& j, ModelField& out, ContentReader&
     }
 }
 
-void Model::describe(Describe<Model>& d) { d.field("model", &Model::field_); }
+void Model::describe(Describe<Model>& d) {
+    d.field("model", &Model::field_).field("emission", &Model::emission).field("castShadows", &Model::castShadows);
+}
 
 bool Model::setModel(const std::string& name, std::string& problem) {
     const ModelData* data = assets().model(name);
@@ -37,7 +39,20 @@ bool Model::setModel(const std::string& name, std::string& problem) {
     for (int root : data->roots) build(root, transform());
     for (int root : data->roots) roots_.push_back(nodes_[static_cast<size_t>(root)]);
     bindSkins();
+    applyLook();
     return true;
+}
+
+void Model::applyLook() {
+    for (const Ref<SceneObject>& node : nodes_) {
+        SceneObject* object = node.get();
+        if (!object) continue;
+        for (MeshRenderer* renderer : object->getComponents<MeshRenderer>()) {
+            if (!renderer->modelPart.surface) continue;
+            renderer->material.emission = renderer->modelPart.surface->material.emission + emission;
+            renderer->castShadows = castShadows;
+        }
+    }
 }
 
 SceneObject* Model::node(size_t index) const { return index < nodes_.size() ? nodes_[index].get() : nullptr; }

@@ -48,6 +48,28 @@ TEST_F(RiggedScene, BuildsTheNodesAsObjectsAndTheMeshesAsRenderers) {
     EXPECT_EQ(game.component<Model>("Thing").modelName(), "TestRig");
 }
 
+// A model's own emission adds to every part's material, and castShadows reaches every part,
+// whether the scene names them before the model or after it; setting another model keeps them.
+TEST(ModelLook, EmissionAndCastShadowsReachEveryPartInEitherOrder) {
+    for (const char* fields : {R"("emission": [0.25, 0.5, 0], "castShadows": false, "model": "TestRig")",
+                               R"("model": "TestRig", "emission": [0.25, 0.5, 0], "castShadows": false)"}) {
+        SCOPED_TRACE(fields);
+        TestEngine game(kContent);
+        game.loadText(std::string(R"({"objects": [{"name": "Thing", "components": [{"type": "Model", )") + fields + "}]}]}");
+        game.step();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const char* path : {"Thing/Rig/Column", "Thing/Plate"}) {
+                const MeshRenderer* part = game.object(path).getComponent<MeshRenderer>();
+                EXPECT_EQ(part->material.emission, part->modelPart.surface->material.emission + vec3(0.25f, 0.5f, 0.0f));
+                EXPECT_FALSE(part->castShadows);
+            }
+            std::string problem;
+            ASSERT_TRUE(game.component<Model>("Thing").setModel("TestRig", problem)) << problem;
+            game.step();
+        }
+    }
+}
+
 // Where each vertex should be, worked out from the joints' objects alone: a vertex moves with its
 // joints as they moved from where they stood at bind time. The file's inverse bind matrices are
 // not used here, so this checks them (turned into the engine's space) and the skinning together.

@@ -57,6 +57,40 @@ TEST_F(ModelRenderTest, TheVertexShaderSkinsTheColumnWhereItsJointsPutIt) {
     EXPECT_FALSE(white(picture, pixelOf(1.0f, -0.8f)));
 }
 
+// A light from +X, turned 30 degrees towards -Z, throws the column's shadow on a wall 1 m behind
+// it, 0.58 m to the left of it as the camera sees it. Bent, the column's top half leaves the
+// top of that shadow and casts its own, level with the joint, along the wall to the right of
+// it: the shadow is drawn from the pose, not from the mesh as it was bound.
+TEST_F(ModelRenderTest, ABentPoseCastsTheShadowOfItsPose) {
+    load(camera("", "View", R"("position": [3, 1, 0], "rotation": [0, -90, 0])") +
+             R"(, { "name": "Thing", "components": [ { "type": "Model", "model": "TestRig" },
+                  { "type": "ClipPlayer", "clips": ["model:TestRig#Bend"] } ] },
+                { "name": "Sun", "rotation": [0, -120, 0], "components": [
+                  { "type": "Light", "lightType": "directional", "intensity": 1, "shadows": true } ] }, )" +
+             mesh("Wall", R"({ "color": [1, 1, 1, 1] })", R"("position": [-1, 1, 0], "rotation": [0, -90, 0], "scale": [4, 4, 1])",
+                  "quad"),
+         R"({ "ambientLight": [0.05, 0.05, 0.05] })");
+    // A point of the wall (x = -1), y up and z to the right, 4 m from the camera.
+    const auto wall = [](float y, float z) {
+        const float perMetre = kSize / 2 / (4.0f * std::tan(glm::radians(30.0f)));
+        return glm::ivec2(static_cast<int>(kSize / 2 + z * perMetre), static_cast<int>(kSize / 2 - (y - 1.0f) * perMetre));
+    };
+    const auto dark = [&](const std::vector<uint8_t>& picture, float y, float z) {
+        const glm::ivec2 p = wall(y, z);
+        return at(picture, p.x, p.y).r < 60;
+    };
+    auto picture = draw();
+    EXPECT_TRUE(dark(picture, 1.6f, -0.58f)) << "the straight column's shadow reaches up the wall";
+    EXPECT_FALSE(dark(picture, 1.0f, -0.3f)) << "nothing shadows the wall right of that";
+
+    game_.component<ClipPlayer>("Thing").play("TestRig#Bend");
+    game_.runFor(1.2);
+    picture = draw();
+    EXPECT_FALSE(dark(picture, 1.6f, -0.58f)) << "the bent top half no longer shadows high up";
+    EXPECT_TRUE(dark(picture, 0.4f, -0.58f)) << "the lower half's shadow stays";
+    EXPECT_TRUE(dark(picture, 1.0f, -0.3f)) << "the bent half shadows the wall right of it";
+}
+
 // Under a white ambient light of 1 a lit surface shows its own colour: the plate its base colour
 // (0.5, 0.25, 0.125 linear in the file, drawn as the sRGB 188, 137, 99), the column its checker
 // image with its emission added.
