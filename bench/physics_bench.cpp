@@ -64,7 +64,7 @@ void BM_RaycastThroughPhysics(benchmark::State& state) {
     if (hits == 0) state.SkipWithError("no ray hit anything");
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastThroughPhysics);
+BENCHMARK(BM_RaycastThroughPhysics)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_RaycastBulletDirect(benchmark::State& state) {
     RayWorld world;
@@ -82,7 +82,7 @@ void BM_RaycastBulletDirect(benchmark::State& state) {
     if (hits == 0) state.SkipWithError("no ray hit anything");
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastBulletDirect);
+BENCHMARK(BM_RaycastBulletDirect)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // ---- A physics tick ----
 
