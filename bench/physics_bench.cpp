@@ -21,26 +21,29 @@ constexpr double kFrameSeconds = 0.02;  // one physics tick per frame
 
 // ---- Rays ----
 
-// 1000 boxes of mixed sizes over a 120 m square floor, and 256 rays 30 m long from head height.
+// A 40 m square floor with 200 boxes of mixed sizes standing on it at seeded places, each turned
+// about the vertical, and 256 sight rays 30 m long from eye height across it.
 constexpr float kRayLength = 30.0f;
 
 struct RayWorld {
     RayWorld() : engine(benchEngineOptions()) {
         std::mt19937 random(7);
-        std::uniform_real_distribution<float> across(-60.0f, 60.0f), size(0.3f, 3.0f), height(0.5f, 3.0f), turn(0.0f, 6.2832f);
+        std::uniform_real_distribution<float> across(-20.0f, 20.0f), width(0.5f, 2.0f), height(0.5f, 3.0f),
+            turn(0.0f, 6.2832f), pitch(-0.1f, 0.05f);
         SceneObject& floor = engine.scene().createObject("Floor");
         floor.transform().setPosition(vec3(0, -0.5f, 0));
-        floor.addComponent<BoxCollider>().size = vec3(120, 1, 120);
-        for (int i = 0; i < 1000; ++i) {
+        floor.addComponent<BoxCollider>().size = vec3(40, 1, 40);
+        for (int i = 0; i < 200; ++i) {
             SceneObject& box = engine.scene().createObject("Box" + std::to_string(i));
-            box.transform().setPosition(vec3(across(random), height(random), across(random)));
+            const vec3 size(width(random), height(random), width(random));
+            box.transform().setPosition(vec3(across(random), size.y * 0.5f, across(random)));
             box.transform().setLocalEulerAngles(vec3(0, turn(random) * 57.3f, 0));
-            box.addComponent<BoxCollider>().size = vec3(size(random), size(random), size(random));
+            box.addComponent<BoxCollider>().size = size;
         }
         for (int i = 0; i < 256; ++i) {
             const float yaw = turn(random);
             origins.emplace_back(across(random), 1.6f, across(random));
-            directions.emplace_back(std::sin(yaw), -0.05f, std::cos(yaw));
+            directions.emplace_back(std::sin(yaw), pitch(random), std::cos(yaw));
         }
         engine.step(kFrameSeconds);
     }
@@ -58,9 +61,10 @@ void BM_RaycastThroughPhysics(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
         i = (i + 1) % world.origins.size();
     }
+    if (hits == 0) state.SkipWithError("no ray hit anything");
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastThroughPhysics);
+BENCHMARK(BM_RaycastThroughPhysics)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_RaycastBulletDirect(benchmark::State& state) {
     RayWorld world;
@@ -75,9 +79,10 @@ void BM_RaycastBulletDirect(benchmark::State& state) {
         benchmark::DoNotOptimize(result.m_hitPointWorld);
         i = (i + 1) % world.origins.size();
     }
+    if (hits == 0) state.SkipWithError("no ray hit anything");
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastBulletDirect);
+BENCHMARK(BM_RaycastBulletDirect)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // ---- A physics tick ----
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/world_rays.h"
 
 namespace lurk {
 
@@ -151,7 +152,7 @@ std::optional<RaycastHit> Physics::raycast(const vec3& origin, const vec3& direc
     if (!cast.valid) return std::nullopt;
     const QueryFilter filter = world_.filter(mask, triggers);
     ClosestRay result(world_, filter, cast);
-    world_.bulletWorld().rayTest(cast.from, cast.to, result);
+    rayTestExact(world_.bulletWorld(), cast.from, cast.to, result);
     if (!result.hit) return std::nullopt;
     return RaycastHit{&result.hit->collider, toGlm(result.m_hitPointWorld), glm::normalize(toGlm(result.m_hitNormalWorld)),
                       result.m_closestHitFraction * cast.length};
@@ -164,7 +165,7 @@ std::vector<RaycastHit> Physics::raycastAll(const vec3& origin, const vec3& dire
     if (!cast.valid) return {};
     const QueryFilter filter = world_.filter(mask, triggers);
     AllRays result(world_, filter, cast);
-    world_.bulletWorld().rayTest(cast.from, cast.to, result);
+    rayTestExact(world_.bulletWorld(), cast.from, cast.to, result);
     std::sort(result.hits.begin(), result.hits.end(), [](const auto& x, const auto& y) {
         return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first->id < y.first->id;
     });
