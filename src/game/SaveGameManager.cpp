@@ -26,11 +26,16 @@ const char* idOf(const xml::Node& record) {
     return id ? id.value() : nullptr;
 }
 
+// A save holds a record for each object that keeps its state: a few kilobytes for a level. A
+// file far beyond that is not one of ours, and reading it all would only exhaust memory.
+constexpr std::size_t kLargestSaveFile = 16u << 20;
+
 // Reads and parses the save file through the reader every file of the game comes in by: only a
-// regular file is read, so a FIFO at the path is refused instead of hanging the load. The
-// document parses `bytes` in place, so they must outlive it. Unreadable: `problem` says why.
+// regular file is read, so a FIFO at the path is refused instead of hanging the load, and one
+// larger than kLargestSaveFile is refused unread. The document parses `bytes` in place, so they
+// must outlive it. Unreadable: `problem` says why.
 FileRead parseSaveFile(const std::string& path, std::string& bytes, xml::Document& document, std::string& problem) {
-    const FileRead outcome = readWholeFile(path, bytes, problem);
+    const FileRead outcome = readWholeFile(path, bytes, problem, kLargestSaveFile);
     if (outcome != FileRead::Read) return outcome;
     // Ended with a zero, as pugixml's own file loader ends what it reads, so that a problem at the
     // end of the file is placed at its length.

@@ -259,6 +259,21 @@ TEST_F(SaveLoadTest, AFifoAtTheSavePathIsRefusedAtOnceAndTheLevelStartsAsForADam
     EXPECT_TRUE(fs::is_fifo(saveFile()));
 }
 
+// A file of 17 MiB at the save path is refused unread, left as it is, and not offered.
+TEST_F(SaveLoadTest, AHugeFileAtTheSavePathIsRefusedUnreadAndKept) {
+    loadLevel();
+    std::ofstream(saveFile()) << "<save>";
+    fs::resize_file(saveFile(), 17u << 20);
+    game.engine().prefs().setInt("LoadGame", 1);
+    game.step(1);
+    EXPECT_TRUE(game.log().contains("Save file " + saveFile().string() + ": is larger than 16 MiB; the load stopped there"))
+        << game.log().lines().back();
+    EXPECT_FALSE(game.log().contains("GameLoaded!"));
+    EXPECT_EQ(states(), statesRestoredUpTo(0));
+    EXPECT_EQ(fs::file_size(saveFile()), 17u << 20);
+    EXPECT_FALSE(SaveGameManager::offersAGame(saveFile().string()));
+}
+
 struct LoadGameCase {
     const char* name;
     int loadGame;  // -1: the key is absent
