@@ -1,11 +1,13 @@
 // The cost of one frame (Engine::step) for a scene of many objects whose components do almost
-// nothing: what the frame loop itself costs per component.
+// nothing: what the frame loop itself costs per component, and that a steady frame allocates
+// nothing.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "bench_engine.h"
 
 namespace lurk {
@@ -32,10 +34,16 @@ void BM_FrameOfTrivialComponents(benchmark::State& state) {
     }
     engine.step(kFrameSeconds);  // first frames run here, off the clock
 
+    const size_t allocationsBefore = allocationCount();
     for (auto _ : state) {
         engine.step(kFrameSeconds);
     }
+    const size_t allocations = allocationCount() - allocationsBefore;
 
+    if (allocations != 0) {
+        state.SkipWithError((std::to_string(allocations) + " allocations in the steady frames").c_str());
+        return;
+    }
     const int expected = static_cast<int>(state.iterations()) + 1;
     for (const FrameCounter* counter : counters) {
         if (counter->frames != expected) {
@@ -44,8 +52,23 @@ void BM_FrameOfTrivialComponents(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
+    state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_FrameOfTrivialComponents)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The same frame with no objects: what a frame costs before any component.
+void BM_EmptyFrame(benchmark::State& state) {
+    Engine engine(benchEngineOptions());
+    engine.step(kFrameSeconds);
+    const size_t allocationsBefore = allocationCount();
+    for (auto _ : state) {
+        engine.step(kFrameSeconds);
+    }
+    if (const size_t allocations = allocationCount() - allocationsBefore; allocations != 0) {
+        state.SkipWithError((std::to_string(allocations) + " allocations in the steady frames").c_str());
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace lurk

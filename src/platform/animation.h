@@ -84,6 +84,7 @@ struct FieldCodec<AnimationClip> {
 };
 
 class ClipPlayer;
+class ClipPose;
 
 // What a curve drives under one player's object, found by its path when the clip starts.
 struct CurveTarget {
@@ -141,8 +142,9 @@ public:
 private:
     // Engine side, through EngineSide (engine/core/engine_side.h).
     friend class EngineSide;
-    // Advances by the scaled frame time, applies the blended values, fires due events.
-    void advance(double dt);
+    // Advances by the scaled frame time, applies the blended values (worked out in `pose`, which
+    // it clears first), fires due events.
+    void advance(double dt, ClipPose& pose);
 
     struct ClipState {
         double time = 0.0;

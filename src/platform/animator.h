@@ -150,8 +150,8 @@ private:
     friend class EngineSide;
     // The animation stage: transitions, clip time and the pose, the inverse kinematics pass,
     // then the events of each layer's current state. A frame of no time (time scale 0) changes
-    // nothing.
-    void advance(double dt);
+    // nothing. The pose, and each upper layer's, are worked out in the two given (cleared first).
+    void advance(double dt, ClipPose& pose, ClipPose& upper);
 
     // A state playing in a layer: the current one, and those still fading out after a transition.
     struct PlayingState {

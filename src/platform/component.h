@@ -4,6 +4,7 @@
 // onGui. onCreate runs once, when the object is first active; onEnable and onDisable follow
 // every switch of the component or its object.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,17 @@ class Time;
 class Transform;
 struct Contact;
 struct TypeInfo;
+class FrameHookLists;
+
+// The hooks the engine calls on every running component each frame, as bits. A frame visits a
+// component for a hook only if its type overrides it (TypeInfo::frameHooks).
+enum FrameHookBits : uint8_t {
+    kPhysicsTickHook = 1,
+    kFrameHook = 2,
+    kLateFrameHook = 4,
+    kGuiHook = 8,
+    kEveryFrameHook = 15,
+};
 
 class Component : public Trackable {
 public:
@@ -108,6 +120,7 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class Registry;
+    friend class FrameHookLists;
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -117,6 +130,11 @@ private:
     bool firstFrameDone_ = false;
     bool queuedForFirstFrame_ = false;
     bool destroyPending_ = false;
+    // The per-frame hooks its type has (every one for a type the registry does not know), and
+    // the scene's lists of them it is on or waiting to join.
+    uint8_t frameHooks_ = kEveryFrameHook;
+    uint8_t listedFor_ = 0;
+    uint64_t order_ = 0;  // its place in the order components were added to the scene
     std::vector<std::shared_ptr<SequenceControl>> sequences_;
 };
 

@@ -195,6 +195,8 @@ struct TypeInfo {
     // The type overrides Component::onRenderImage: a camera on its object draws offscreen and
     // hands its picture through the component (an image effect). Known from the type itself.
     bool rendersImage = false;
+    // The per-frame hooks (FrameHookBits) the type overrides; the frame calls no other on it.
+    uint8_t frameHooks = kEveryFrameHook;
 
     const FieldInfo* field(const std::string& n) const;
     const MethodInfo* method(const std::string& n) const;
@@ -285,6 +287,17 @@ constexpr bool overridesRenderImage() {
     return !std::is_same_v<decltype(&T::onRenderImage), void (Component::*)(RenderTexture&, RenderTexture&)>;
 }
 
+template <class T>
+constexpr uint8_t frameHooksOf() {
+    using Plain = void (Component::*)();
+    uint8_t hooks = 0;
+    if (!std::is_same_v<decltype(&T::onPhysicsTick), Plain>) hooks |= kPhysicsTickHook;
+    if (!std::is_same_v<decltype(&T::onFrame), Plain>) hooks |= kFrameHook;
+    if (!std::is_same_v<decltype(&T::onLateFrame), Plain>) hooks |= kLateFrameHook;
+    if (!std::is_same_v<decltype(&T::onGui), Plain>) hooks |= kGuiHook;
+    return hooks;
+}
+
 class Registry {
 public:
     template <class T>
@@ -294,6 +307,7 @@ public:
         info->cppType = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         info->rendersImage = overridesRenderImage<T>();
+        info->frameHooks = frameHooksOf<T>();
         Describe<T> d(*info);
         T::describe(d);
         insert(std::move(info));
@@ -306,6 +320,7 @@ public:
         info->cppType = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         info->rendersImage = overridesRenderImage<T>();
+        info->frameHooks = frameHooksOf<T>();
         insert(std::move(info));
     }
 

@@ -19,6 +19,7 @@
 namespace lurk {
 
 class Engine;
+class FrameHookLists;
 
 // A stored object tree copied at run time. Its content is kept as read from the scene file and
 // rebuilt on each copy, so every copy starts exactly as the template was written.
@@ -87,6 +88,8 @@ private:
     void join(SceneObject& root);
     void joinAll();
     void runFirstFrames();
+    // The per-frame hooks' passes run over these; rarer calls (focus, pause) over every component.
+    FrameHookLists& frameHooks() { return *frameHooks_; }
     template <class Hook>
     void forEachRunning(Hook&& hook);
     void collectDestroyed();  // end of frame
@@ -99,10 +102,11 @@ private:
     void requestDestroy(Component& component);
     void setRoot(SceneObject& object, bool isRoot);
 
-    static void walkActivation(SceneObject& object, bool parentActive, std::vector<Component*>& toCreate,
-                               std::vector<Component*>& toEnable);
+    void walkActivation(SceneObject& object, bool parentActive, std::vector<Component*>& toCreate,
+                        std::vector<Component*>& toEnable);
     void createThenEnable(const std::vector<Component*>& toCreate, const std::vector<Component*>& toEnable);
-    static void markDestroyed(SceneObject& object, std::vector<SceneObject*>& marked);
+    void markDestroyed(SceneObject& object, std::vector<SceneObject*>& marked);
+    void noteRunning(Component& component);  // after any change to what isRunning() reads
     void queueFirstFrame(Component& component);
     void endComponent(Component& component);
 
@@ -113,6 +117,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // every component, in the order they were added
+    uint64_t componentsAdded_ = 0;
+    std::unique_ptr<FrameHookLists> frameHooks_;
     std::vector<Component*> firstFrameQueue_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <functional>
 
 #include "engine/animation/animation.h"
 #include "engine/animation/animator_look_at.h"
@@ -167,12 +166,12 @@ double Animator::normalizedTime(size_t layer, const PlayingState& playing) const
 
 // ---- The animation stage ----
 
-void Animator::advance(double dt) {
+void Animator::advance(double dt, ClipPose& pose, ClipPose& upper) {
     if (!(dt > 0.0) || layers_.empty()) {
         return;  // no time passed: every state, transition and turn stands as it is
     }
     undoHeadTurn();
-    ClipPose pose;
+    pose.clear();
     std::vector<ClipEvent> due;
     for (size_t l = 0; l < layers_.size(); ++l) {
         if (const AnimatorTransition* transition = transitionToTake(l)) {
@@ -183,7 +182,7 @@ void Animator::advance(double dt) {
         if (l == 0) {
             advanceLayer(l, dt, pose, events);
         } else {
-            ClipPose upper;
+            upper.clear();
             advanceLayer(l, dt, upper, events);
             pose.overlay(upper, layers_[l].weight);
         }
@@ -289,12 +288,11 @@ void Animator::advanceLayer(size_t layer, double dt, ClipPose& pose, std::vector
         const AnimatorState& state = controller_.layers[layer].states[p.state];
         const AnimationClip& clip = controller_.clips[state.clip];
         // Only the current state fires events: those fading out belong to a moment left behind.
-        std::function<void(const ClipEvent&)> passed;
-        if (due && i + 1 == playing.size()) {
-            passed = [due](const ClipEvent& e) { due->push_back(e); };
-        }
+        std::vector<ClipEvent>* firing = i + 1 == playing.size() ? due : nullptr;
         const double seconds = dt * state.speed;
-        advanceClipTime(clip, p.time, p.atStart, seconds, passed);
+        advanceClipTime(clip, p.time, p.atStart, seconds, [firing](const ClipEvent& e) {
+            if (firing) firing->push_back(e);
+        });
         p.played += seconds;
         findTargets(clip, p);
         for (size_t k = 0; k < clip.curves.size(); ++k) {

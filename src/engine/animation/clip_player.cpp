@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <functional>
 
 #include "engine/animation/animation.h"
 #include "engine/animation/clip_pose.h"
@@ -123,11 +122,11 @@ float ClipPlayer::playTime() const {
 
 // ---- The animation stage ----
 
-void ClipPlayer::advance(double dt) {
+void ClipPlayer::advance(double dt, ClipPose& pose) {
     if (states_.size() < clips.size()) {
         states_.resize(clips.size());
     }
-    ClipPose pose;
+    pose.clear();
     std::vector<DueEvent> due;
     for (size_t i = 0; i < clips.size(); ++i) {
         ClipState& state = states_[i];
@@ -180,11 +179,9 @@ bool ClipPlayer::advanceTime(size_t index, double dt, std::vector<DueEvent>& due
     ClipState& state = states_[index];
     // A clip fading out has been left; its events would belong to a moment the game has moved past.
     const bool fires = !(state.fadeLength > 0.0 && state.fadeTo <= 0.0f);
-    std::function<void(const ClipEvent&)> passed;
-    if (fires) {
-        passed = [&](const ClipEvent& e) { due.push_back({index, state.generation, e}); };
-    }
-    return advanceClipTime(clips[index], state.time, state.atStart, dt * state.speed, passed);
+    return advanceClipTime(clips[index], state.time, state.atStart, dt * state.speed, [&](const ClipEvent& e) {
+        if (fires) due.push_back({index, state.generation, e});
+    });
 }
 
 // ---- State ----

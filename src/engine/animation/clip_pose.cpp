@@ -17,18 +17,23 @@ constexpr int kTransformChannels = 9;
 
 bool isTransformChannel(ClipProperty property) { return static_cast<int>(property) < kTransformChannels; }
 
-// Sets the channels of `value` a clip drives; true when it drove any.
-bool merge(vec3& value, const std::optional<float>* channels) {
-    bool any = false;
+bool drivesAny(const std::optional<float>* channels) { return channels[0] || channels[1] || channels[2]; }
+
+// Sets the channels of `value` a clip drives.
+vec3 merged(vec3 value, const std::optional<float>* channels) {
     for (int i = 0; i < 3; ++i) {
         if (channels[i]) {
             value[i] = *channels[i];
-            any = true;
         }
     }
-    return any;
+    return value;
 }
 }  // namespace
+
+void ClipPose::clear() {
+    blends_.clear();
+    rotations_.clear();
+}
 
 void ClipPose::add(const CurveTarget& target, const ClipCurve& curve, double time, float weight) {
     if (curve.property == ClipProperty::Rotation) {
@@ -99,18 +104,18 @@ void ClipPose::overlay(const ClipPose& upper, float weight) {
 }
 
 void ClipPose::apply() {
-    std::vector<SceneObject*> moved;
+    moved_.clear();
     for (const Blend& b : blends_) {
-        if (isTransformChannel(b.property) && std::find(moved.begin(), moved.end(), b.object) == moved.end()) {
-            moved.push_back(b.object);
+        if (isTransformChannel(b.property) && std::find(moved_.begin(), moved_.end(), b.object) == moved_.end()) {
+            moved_.push_back(b.object);
         }
     }
     for (const RotationBlend& r : rotations_) {
-        if (std::find(moved.begin(), moved.end(), r.object) == moved.end()) {
-            moved.push_back(r.object);
+        if (std::find(moved_.begin(), moved_.end(), r.object) == moved_.end()) {
+            moved_.push_back(r.object);
         }
     }
-    for (SceneObject* object : moved) {
+    for (SceneObject* object : moved_) {
         applyTransform(*object);
     }
     for (const Blend& b : blends_) {
@@ -133,20 +138,21 @@ void ClipPose::applyTransform(SceneObject& object) const {
         }
     }
     Transform& t = object.transform();
-    if (vec3 p = t.localPosition(); merge(p, &channels[0])) {
-        t.setLocalPosition(p);
+    if (drivesAny(&channels[0])) {
+        t.setLocalPosition(merged(t.localPosition(), &channels[0]));
     }
     for (const RotationBlend& r : rotations_) {
         if (r.object == &object) {
             t.setLocalRotation(r.value());
         }
     }
-    // The three angles make one rotation; those no clip drives are read back from it as it is.
-    if (vec3 e = t.localEulerAngles(); merge(e, &channels[3])) {
-        t.setLocalEulerAngles(e);
+    // The three angles make one rotation; those no clip drives are read back from it as it is
+    // (only when one is driven: reading the angles back is the dearest part of a frame's pose).
+    if (drivesAny(&channels[3])) {
+        t.setLocalEulerAngles(merged(t.localEulerAngles(), &channels[3]));
     }
-    if (vec3 s = t.localScale(); merge(s, &channels[6])) {
-        t.setLocalScale(s);
+    if (drivesAny(&channels[6])) {
+        t.setLocalScale(merged(t.localScale(), &channels[6]));
     }
 }
 

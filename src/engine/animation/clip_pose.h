@@ -11,6 +11,8 @@ namespace lurk {
 
 class ClipPose {
 public:
+    // Empties the pose for the next one, keeping its room.
+    void clear();
     // The curve's value at `time`, counted at `weight`.
     void add(const CurveTarget& target, const ClipCurve& curve, double time, float weight);
     void add(const CurveTarget& target, ClipProperty property, float value, float weight);
@@ -43,6 +45,7 @@ private:
 
     std::vector<Blend> blends_;
     std::vector<RotationBlend> rotations_;
+    std::vector<SceneObject*> moved_;  // apply's objects whose transforms a clip drives
 };
 
 }  // namespace lurk

@@ -4,6 +4,7 @@
 #include "engine/animation/animation.h"
 #include "engine/core/background_scene_load.h"
 #include "engine/core/engine_side.h"
+#include "engine/core/frame_hook_lists.h"
 #include "engine/core/json_file.h"
 #include "engine/core/scene_file.h"
 #include "engine/navigation/navigation_world.h"
@@ -114,24 +115,24 @@ void Engine::step(double unscaledSeconds) {
     while (physicsAccumulator_ + kStepSlack >= fixedStep) {
         physicsAccumulator_ -= fixedStep;
         EngineSide::setPhysicsTick(time_, true);
-        EngineSide::forEachRunning(*scene_, [](Component& c) { c.onPhysicsTick(); });
+        EngineSide::frameHooks(*scene_).runPhysicsTick();
         physicsWorld_->step(static_cast<float>(fixedStep));
         runStage(FrameStage::PhysicsStep, static_cast<float>(fixedStep));
         EngineSide::setPhysicsTick(time_, false);
     }
 
-    EngineSide::forEachRunning(*scene_, [](Component& c) { c.onFrame(); });
+    EngineSide::frameHooks(*scene_).runFrame();
     sequences_.resumeDue();
     animation_->advance(time_.preciseFrameTime());
     navigation_.world().moveAgents(time_.frameTime());
     runStage(FrameStage::Animation, time_.frameTime());
-    EngineSide::forEachRunning(*scene_, [](Component& c) { c.onLateFrame(); });
+    EngineSide::frameHooks(*scene_).runLateFrame();
     EngineSide::advance(audio_, time_.preciseUnscaledFrameTime());
     runStage(FrameStage::Audio, time_.unscaledFrameTime());
     runStage(FrameStage::Render, time_.unscaledFrameTime());
     EngineSide::beginPass(gui_, app_.screenSize(), guiPointer(), input_.pointerHeld(), input_.pointerWentDown(),
                           input_.pointerWentUp());
-    EngineSide::forEachRunning(*scene_, [](Component& c) { c.onGui(); });
+    EngineSide::frameHooks(*scene_).runGui();
     runStage(FrameStage::Gui, time_.unscaledFrameTime());
     endFrame();
 }

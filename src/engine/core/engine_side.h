@@ -67,6 +67,7 @@ public:
     static void endBuild(Scene& scene) { scene.endBuild(); }
     static void joinAll(Scene& scene) { scene.joinAll(); }
     static void runFirstFrames(Scene& scene) { scene.runFirstFrames(); }
+    static FrameHookLists& frameHooks(Scene& scene) { return scene.frameHooks(); }
     template <class Hook>
     static void forEachRunning(Scene& scene, Hook&& hook) {
         scene.forEachRunning(std::forward<Hook>(hook));
@@ -89,8 +90,10 @@ public:
     static void setActive(Scenes& scenes, const std::string& name) { scenes.setActive(name); }
 
     // The animation stage.
-    static void advance(ClipPlayer& player, double dt) { player.advance(dt); }
-    static void advance(Animator& animator, double dt) { animator.advance(dt); }
+    static void advance(ClipPlayer& player, double dt, ClipPose& pose) { player.advance(dt, pose); }
+    static void advance(Animator& animator, double dt, ClipPose& pose, ClipPose& upper) {
+        animator.advance(dt, pose, upper);
+    }
 };
 
 }  // namespace lurk

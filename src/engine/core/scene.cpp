@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/frame_hook_lists.h"
 #include "engine/core/scene_file.h"
 
 namespace lurk {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), settings_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex),
+      frameHooks_(std::make_unique<FrameHookLists>()),
+      settings_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
 
 Scene::~Scene() { destroyAll(); }
 
@@ -100,6 +103,7 @@ void Scene::joinAll() {
 }
 
 void Scene::attachComponent(Component& component) {
+    component.order_ = componentsAdded_++;
     components_.push_back(&component);
     if (isBuilding() || !component.object().activeInHierarchy()) return;
     component.created_ = true;
@@ -121,6 +125,7 @@ void Scene::walkActivation(SceneObject& object, bool parentActive, std::vector<C
         } else {
             if (c.activeAndEnabled_) {
                 c.activeAndEnabled_ = false;
+                noteRunning(c);
                 c.onDisable();
             }
             c.stopAll();
@@ -155,11 +160,20 @@ void Scene::applyEnabled(Component& component) {
     const bool now = component.enabled_ && component.object().activeInHierarchy() && !component.destroyPending_;
     if (now == component.activeAndEnabled_) return;
     component.activeAndEnabled_ = now;
+    noteRunning(component);
     if (now) {
         if (!component.firstFrameDone_) queueFirstFrame(component);
         component.onEnable();
     } else {
         component.onDisable();
+    }
+}
+
+void Scene::noteRunning(Component& component) {
+    if (component.isRunning()) {
+        frameHooks_->enter(component);
+    } else {
+        frameHooks_->leave(component);
     }
 }
 
@@ -178,6 +192,7 @@ void Scene::runFirstFrames() {
             c->queuedForFirstFrame_ = false;
             if (c->firstFrameDone_ || !c->activeAndEnabled_ || c->destroyPending_) continue;
             c->firstFrameDone_ = true;
+            frameHooks_->enter(*c);
             c->onFirstFrame();
         }
     }
@@ -189,6 +204,7 @@ void Scene::markDestroyed(SceneObject& object, std::vector<SceneObject*>& marked
     // Like its hooks, a doomed component's sequences stop now, not at the end of the frame.
     for (const auto& c : object.components()) {
         c->destroyPending_ = true;
+        noteRunning(*c);
         c->stopAll();
     }
     for (Transform* child : object.transform().children()) markDestroyed(child->object(), marked);
@@ -204,6 +220,7 @@ void Scene::requestDestroy(SceneObject& object) {
 void Scene::requestDestroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    noteRunning(component);
     component.stopAll();
     destroyComponents_.push_back(&component);
 }
@@ -212,6 +229,7 @@ void Scene::endComponent(Component& component) {
     if (!component.isAlive()) return;
     if (component.activeAndEnabled_) {
         component.activeAndEnabled_ = false;
+        noteRunning(component);
         component.onDisable();
     }
     component.stopAll();
@@ -258,6 +276,7 @@ void Scene::collectDestroyed() {
             }
         }
     }
+    frameHooks_->tidyAll();
     // Dead objects stay allocated until objects_ is swept below, so their pointers still compare.
     std::erase_if(roots_, [](SceneObject* o) { return !o->isAlive(); });
     std::erase_if(firstFrameQueue_, [](Component* c) { return !c->isAlive(); });

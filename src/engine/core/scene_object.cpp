@@ -33,6 +33,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     if (!c.type_) c.type_ = scene_.engine().registry().find(typeid(c));
+    if (c.type_) c.frameHooks_ = c.type_->frameHooks;
     components_.push_back(std::move(component));
     EngineSide::attachComponent(scene_, c);
     return c;

@@ -22,7 +22,8 @@ public:
             .method("Scale", &EventProbe::scale)
             .method("Flag", &EventProbe::flag)
             .method("Say", &EventProbe::say)
-            .method("Hide", &EventProbe::hide);
+            .method("Hide", &EventProbe::hide)
+            .method("Vanish", &EventProbe::vanish);
     }
     void step() { calls.push_back("Step"); }
     void count(int n) { calls.push_back("Count " + std::to_string(n)); }
@@ -33,6 +34,7 @@ public:
         calls.push_back("Hide");
         object().setActive(false);
     }
+    void vanish() { object().destroy(); }
     std::vector<std::string> calls;
 };
 
@@ -241,6 +243,30 @@ TEST_F(ClipPlayerTest, AnEventThatSwitchesThePlayerOffEndsTheClipAndItsOtherEven
     game.object("Rig").setActive(true);
     game.runFor(1.0);
     EXPECT_EQ(calls(), (Calls{"Hide"}));
+}
+
+// Players before and after one whose event destroys its object advance every frame as before.
+TEST(ClipPlayersTest, APlayerDestroyedByItsOwnEventGoesAndThoseAroundItPlayOn) {
+    TestEngine game;
+    game.engine().registry().add<EventProbe>("EventProbe");
+    const std::string bob = R"({"name": "Bob", "length": 1, "loop": true,
+        "curves": [{"property": "localPosition.y", "keys": [[0, 0], [1, 1]]}])";
+    std::string objects;
+    for (const char* name : {"One", "Two", "Three"}) {
+        const bool vanishes = std::string(name) == "Two";
+        objects += std::string(objects.empty() ? "" : ",") + R"({"name": ")" + name +
+                   R"(", "components": [{"type": "EventProbe"}, {"type": "ClipPlayer", "playOnStart": "Bob", "clips": [)" +
+                   bob + (vanishes ? R"(, "events": [{"time": 0.5, "call": "Vanish"}, {"time": 0.5, "call": "Step"}]})" : "}") +
+                   "]}]}";
+    }
+    game.loadText(R"({"objects": [)" + objects + "]}");
+    game.runFor(0.6);
+    EXPECT_EQ(game.scene().find("Two"), nullptr);
+    game.runFor(0.3);
+    for (const char* name : {"One", "Three"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(game.object(name).transform().localPosition().y, 0.9f, 1e-4f);
+    }
 }
 
 }  // namespace
