@@ -33,6 +33,8 @@ constexpr float kMovedFarEnough = 0.2f;
 constexpr float kSightDistance = 30.0f;
 // The enemy's own arrival test allows this beyond the stopping distance.
 constexpr float kArrivalSlack = 0.1f;
+// An agent's destination is the mesh point nearest to where it was sent.
+constexpr float kDestinationOnMesh = 0.15f;
 
 const std::filesystem::path kSourceDir = LURK_SOURCE_DIR;
 
@@ -50,35 +52,83 @@ nlohmann::json houseEnemy(const nlohmann::json& house) {
     throw std::runtime_error("House.json has no Enemy object");
 }
 
-// The nearest free spot to (x, z) on a widening spiral.
-std::pair<float, float> freeSpotNear(const BoxField& field, float x, float z, float clearance) {
-    for (float radius = 0.0f; radius < 10.0f; radius += 0.25f) {
-        for (int step = 0; step < 16; ++step) {
-            const float angle = static_cast<float>(step) * 0.3927f;
-            const float px = x + radius * std::cos(angle), pz = z + radius * std::sin(angle);
-            if (field.isFree(px, pz, clearance)) {
-                return {px, pz};
+EngineOptions crowdEngineOptions() {
+    EngineOptions o = benchEngineOptions();
+    o.contentRoot = kSourceDir / "content";
+    return o;
+}
+
+// Way points lie on a 5 x 5 grid 8 m apart, each moved to the nearest spot clear of the boxes.
+float gridX(int i) { return -16.0f + 8.0f * static_cast<float>(i % 5); }
+float gridZ(int i) { return -16.0f + 8.0f * static_cast<float>(i / 5); }
+constexpr float kWayPointClearance = 0.8f;
+
+// The field's boxes wall off a few pockets; way points and stalkers go only where a walk from the
+// middle reaches, so every stalker can reach every way point.
+class ReachableSpots {
+public:
+    ReachableSpots(const BoxField& field, const nlohmann::json& settings)
+        : field_(field), engine_(crowdEngineOptions()) {
+        engine_.loadSceneText(nlohmann::json{{"settings", settings}, {"objects", {field.levelObject()}}}.dump(),
+                              "BoxField.json");
+        // The middle of the largest region: of the grid's free spots, the one most others reach.
+        std::vector<vec3> grid;
+        for (int i = 0; i < 25; ++i) {
+            grid.push_back(nearestFree(gridX(i), gridZ(i), kWayPointClearance, false));
+        }
+        size_t most = 0;
+        for (const vec3& from : grid) {
+            const size_t reached = static_cast<size_t>(std::count_if(grid.begin(), grid.end(), [&](const vec3& to) {
+                return !engine_.navigation().calculatePath(from, to).empty();
+            }));
+            if (reached > most) {
+                most = reached;
+                middle_ = from;
             }
         }
     }
-    throw std::runtime_error("no free spot on the box field");
-}
+
+    bool has(float x, float z, float clearance) const {
+        return field_.isFree(x, z, clearance) &&
+               !engine_.navigation().calculatePath(middle_, vec3(x, 0.0f, z)).empty();
+    }
+
+    // The nearest such spot to (x, z) on a widening spiral.
+    vec3 nearestFree(float x, float z, float clearance, bool reachable = true) const {
+        for (float radius = 0.0f; radius < 2.0f * BoxField::kHalfSize; radius += 0.25f) {
+            for (int step = 0; step < 16; ++step) {
+                const float angle = static_cast<float>(step) * 0.3927f;
+                const float px = x + radius * std::cos(angle), pz = z + radius * std::sin(angle);
+                if (reachable ? has(px, pz, clearance) : field_.isFree(px, pz, clearance)) {
+                    return {px, 0.0f, pz};
+                }
+            }
+        }
+        throw std::runtime_error("no free spot on the box field");
+    }
+
+private:
+    const BoxField& field_;
+    mutable Engine engine_;
+    vec3 middle_{0.0f};
+};
 
 std::string crowdScene(int stalkers) {
     const BoxField field;
     const nlohmann::json house = houseScene();
+    nlohmann::json settings = house["settings"];
+    settings.erase("render");
+    const ReachableSpots spots(field, settings);
     nlohmann::json objects = nlohmann::json::array();
     objects.push_back(field.levelObject());
 
-    // Way points on a 5 x 5 grid 8 m apart, each moved to the nearest spot clear of the boxes.
-    // The first is never chosen by an enemy.
+    // The first way point is never chosen by an enemy.
     nlohmann::json wayPoints = nlohmann::json::array({{{"name", "Unused"}, {"position", {0, 0, 0}}}});
     nlohmann::json wayPointRefs = nlohmann::json::array({"@WayPoints/Unused"});
     for (int i = 0; i < 25; ++i) {
-        const auto [x, z] = freeSpotNear(field, -16.0f + 8.0f * static_cast<float>(i % 5),
-                                         -16.0f + 8.0f * static_cast<float>(i / 5), 0.8f);
+        const vec3 p = spots.nearestFree(gridX(i), gridZ(i), kWayPointClearance);
         const std::string name = "Point" + std::to_string(i);
-        wayPoints.push_back({{"name", name}, {"position", {x, 0.0f, z}}});
+        wayPoints.push_back({{"name", name}, {"position", {p.x, 0.0f, p.z}}});
         wayPointRefs.push_back("@WayPoints/" + name);
     }
     objects.push_back({{"name", "WayPoints"}, {"children", std::move(wayPoints)}});
@@ -108,7 +158,7 @@ std::string crowdScene(int stalkers) {
         const bool apart = std::all_of(placed.begin(), placed.end(), [&](const auto& p) {
             return std::hypot(p.first - x, p.second - z) > 0.7f;
         });
-        if (!apart || !field.isFree(x, z, 0.4f)) {
+        if (!apart || !spots.has(x, z, 0.4f)) {
             continue;
         }
         placed.emplace_back(x, z);
@@ -126,35 +176,31 @@ std::string crowdScene(int stalkers) {
         }
         objects.push_back(std::move(stalker));
     }
-    nlohmann::json settings = house["settings"];
-    settings.erase("render");
     return nlohmann::json{{"settings", std::move(settings)}, {"objects", std::move(objects)}}.dump();
 }
 
 struct CrowdLevel {
-    explicit CrowdLevel(int stalkers) : engine(options()) {
+    explicit CrowdLevel(int stalkers) : engine(crowdEngineOptions()) {
         registerGameTypes(engine.registry());
         engine.loadSceneText(crowdScene(stalkers), "StalkerCrowd.json");
         enemies = engine.scene().findComponents<Enemy>();
-    }
-    static EngineOptions options() {
-        EngineOptions o = benchEngineOptions();
-        o.contentRoot = kSourceDir / "content";
-        return o;
     }
     Engine engine;
     std::vector<Enemy*> enemies;
 };
 
-// Whether the enemy is walking to a way point it has not reached: one that waits at its point,
-// or hunts the player, has nowhere it must be going.
+// Whether the enemy is walking to a way point it has not reached: one that waits at its point
+// (its agent sent to where it stands), or hunts the player, has nowhere it must be going.
 bool headsForWayPoint(const Enemy& enemy) {
     if (enemy.wpID < 0 || enemy.seePlayer || enemy.searchPlayer) {
         return false;
     }
     const Transform* point = enemy.wayPoints[static_cast<size_t>(enemy.wpID)].get();
-    return point && glm::distance(enemy.transform().position(), point->position()) >
-                        enemy.agent->stoppingDistance() + kArrivalSlack;
+    if (!point || glm::distance(enemy.agent->destination(), point->position()) > kDestinationOnMesh) {
+        return false;
+    }
+    return glm::distance(enemy.transform().position(), point->position()) >
+           enemy.agent->stoppingDistance() + kArrivalSlack;
 }
 
 // The stalkers' progress over 2-second windows.
