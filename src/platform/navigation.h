@@ -40,7 +40,7 @@ struct NavigationSettings {
     float agentMaxClimb = 0.4f;   // metres: the highest step it walks up
     float cellSize = 0.1f;        // metres: the bake's grid, across
     float cellHeight = 0.1f;      // metres: the bake's grid, up
-    AvoidanceQuality avoidanceQuality = AvoidanceQuality::Low;  // not part of the bake
+    AvoidanceQuality avoidanceQuality = AvoidanceQuality::Medium;  // not part of the bake
 };
 
 // The navigation service of the scene now loaded.
@@ -162,6 +162,7 @@ private:
     void faceMotion(float dt);
     void watchProgress(const vec3& position, float dt);
     bool joinsArrivedGroup(const vec3& position) const;
+    float groupReach() const;
     void reportOffMesh(const char* why);
 
     float speed_ = 3.5f;

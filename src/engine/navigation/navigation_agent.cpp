@@ -77,7 +77,7 @@ dtCrowdAgentParams crowdParameters(const NavigationAgent& owner, const Navigatio
     params.separationWeight = 2.0f;
     params.updateFlags = Crowd::updateFlags(settings.avoidanceQuality);
     if (pushingThrough) {
-        params.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+        params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     }
     return params;
 }
@@ -295,11 +295,13 @@ void NavigationAgent::afterCrowdStep(float dt) {
 
 // Velocity sampling can settle a knot of agents on standing still, each waiting for the others.
 // An agent that wants to walk and has not got anywhere for a while stops sampling for a spell
-// and only pushes along its path (collisions still keep agents apart), as a person squeezes past.
+// and only pushes along its path (separation and collisions still keep agents apart), as a person
+// squeezes past.
 // Agents sent to one point cannot all stand within the stopping distance of it: one that touches
-// an agent already stopped there, nearer to the point than itself, and sees the point along a
-// near-straight way (not around a wall or through a doorway still to pass), has arrived too. The
-// one it touches must be nearer, so a group never holds itself up once its front has gone.
+// an agent already stopped there, nearer to the point than itself, sees the point along a
+// near-straight way (not around a wall or through a doorway still to pass) and stands within the
+// group's reach, has arrived too. The one it touches must be nearer, so a group never holds itself
+// up once its front has gone.
 bool NavigationAgent::joinsArrivedGroup(const vec3& position) const {
     if (!hasPath_) {
         return false;
@@ -318,10 +320,23 @@ bool NavigationAgent::joinsArrivedGroup(const vec3& position) const {
             flatDistance(agent->destination_, destination_) <= radius &&
             flatDistance(otherPosition, destination_) < ownDistance &&
             flatDistance(otherPosition, position) <= 2.0f * radius + kTouching) {
-            return true;
+            return ownDistance <= stoppingDistance_ + groupReach();
         }
     }
     return false;
+}
+
+// How far from the destination the agents stopped at it may stand: about the radius of the disc
+// they fill when packed. A group that strings out in a line (behind a doorway) is longer than this,
+// so its tail walks round to the side rather than stopping in the way.
+float NavigationAgent::groupReach() const {
+    const float radius = world_->settings().agentRadius;
+    int arrived = 0;
+    for (const NavigationAgent* agent : world_->agents()) {
+        arrived += agent != this && agent->arrived_ && agent->hasPath_ &&
+                   flatDistance(agent->destination_, destination_) <= radius;
+    }
+    return 2.0f * radius * std::sqrt(static_cast<float>(arrived));
 }
 
 void NavigationAgent::watchProgress(const vec3& position, float dt) {

@@ -52,6 +52,7 @@ public:
     Crowd* crowd();  // null without a mesh
     const dtNavMeshQuery& query() const;
     const std::vector<NavigationBlocker*>& blockers() const { return blockers_; }
+    const std::vector<NavigationAgent*>& agents() const { return agents_; }
     void add(NavigationAgent& agent);
     void remove(NavigationAgent& agent);
     void add(NavigationBlocker& blocker);

@@ -182,7 +182,7 @@ TEST(NavigationSettingsFromScene, TheAgentSizeAndGridComeFromTheSceneFile) {
     game.loadText(twoRoomsWith({{"agentRadius", 0.4}}));
     EXPECT_FLOAT_EQ(game.engine().navigation().settings().cellSize, 0.1f) << "left out: the default";
     EXPECT_FALSE(game.engine().navigation().calculatePath({-4, 0, 0}, {4, 0, 0}).empty());
-    EXPECT_EQ(game.engine().navigation().settings().avoidanceQuality, AvoidanceQuality::Low);
+    EXPECT_EQ(game.engine().navigation().settings().avoidanceQuality, AvoidanceQuality::Medium);
 
     // The avoidance is not part of the bake: the same mesh, with the new setting.
     const int bakes = game.engine().navigation().bakeCount();
