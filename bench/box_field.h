@@ -75,7 +75,8 @@ struct BoxField {
             children.push_back({{"name", "Box" + std::to_string(i)},
                                 {"position", {box.x, box.height * 0.5f, box.z}},
                                 {"rotation", {0.0f, box.yaw, 0.0f}},
-                                {"components", {{{"type", "BoxCollider"}, {"size", {box.width, box.height, box.depth}}}}}});
+                                {"components",
+                                 {{{"type", "BoxCollider"}, {"size", {box.width, box.height, box.depth}}}}}});
         }
         return {{"name", "Level"}, {"components", {{{"type", "NavigationStatic"}}}}, {"children", std::move(children)}};
     }

@@ -310,7 +310,8 @@ void BM_StalkerCrowdRaysOnly(benchmark::State& state) {
         for (const Enemy* enemy : level.enemies) {
             const vec3 from = enemy->transform().position();
             hits += physics.raycast(from, player - from, enemy->seeDistance).has_value();
-            hits += physics.raycast(enemy->head->position(), enemy->head->forward(), 1.0f, enemy->doorsLayer).has_value();
+            const Transform& head = *enemy->head;
+            hits += physics.raycast(head.position(), head.forward(), 1.0f, enemy->doorsLayer).has_value();
         }
     }
     state.counters["rays_per_frame"] = 2.0 * static_cast<double>(level.enemies.size());

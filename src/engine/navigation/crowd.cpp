@@ -37,7 +37,8 @@ void carryOver(const dtCrowdAgent& from, int index, dtCrowd& to) {
         case DT_CROWDAGENT_TARGET_VELOCITY: to.requestMoveVelocity(index, from.targetPos); break;
         case DT_CROWDAGENT_TARGET_VALID:
         case DT_CROWDAGENT_TARGET_FAILED:
-            agent.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+            agent.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(),
+                                       from.corridor.getPathCount());
             agent.targetState = from.targetState;
             agent.targetRef = from.targetRef;
             std::copy_n(from.targetPos, 3, agent.targetPos);

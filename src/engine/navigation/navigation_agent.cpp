@@ -25,10 +25,10 @@ constexpr float kLargestSetting = 1e6f;
 // An agent that wants to walk but stays within kProgress for kStuckSeconds pushes through for
 // kPushSeconds.
 constexpr float kProgress = 0.2f;
-// Agents this much further apart than their radii do not touch.
-constexpr float kTouching = 0.1f;
 constexpr float kStuckSeconds = 0.75f;
 constexpr float kPushSeconds = 1.5f;
+// Agents this much further apart than their radii do not touch.
+constexpr float kTouching = 0.1f;
 
 float heldSetting(float value) { return value > 0.0f ? std::min(value, kLargestSetting) : 0.0f; }
 
@@ -208,7 +208,8 @@ bool NavigationAgent::placeInCrowd(const vec3& position) {
         reportOffMesh("there is no navigation mesh near it");
         return false;
     }
-    const dtCrowdAgentParams params = crowdParameters(*this, world_->settings(), heldSpeed(), acceleration_, pushSeconds_ > 0.0f);
+    const dtCrowdAgentParams params =
+        crowdParameters(*this, world_->settings(), heldSpeed(), acceleration_, pushSeconds_ > 0.0f);
     crowdIndex_ = crowd->add(point->position, params);
     if (crowdIndex_ < 0) {
         reportOffMesh("out of memory for the crowd");
@@ -258,7 +259,8 @@ void NavigationAgent::beforeCrowdStep() {
     if (blockedBy_ && !isBlocking(blockedBy_.get())) {
         blockedBy_ = nullptr;
     }
-    const dtCrowdAgentParams params = crowdParameters(*this, world_->settings(), heldSpeed(), acceleration_, pushSeconds_ > 0.0f);
+    const dtCrowdAgentParams params =
+        crowdParameters(*this, world_->settings(), heldSpeed(), acceleration_, pushSeconds_ > 0.0f);
     world_->crowd()->setParameters(crowdIndex_, params);
     stepStart_ = placedAt_;
 }

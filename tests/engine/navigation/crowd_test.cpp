@@ -78,7 +78,8 @@ TEST(NavigationCrowd, GrowsPastItsFirstRoomAndEveryAgentWalks) {
 
 // A wall across the floor at x = 0 with a 1 m doorway in it.
 std::string doorwayLevel() {
-    return levelOf({box("Floor", {0, -0.1f, 0}, {14, 0.2f, 8}), box("WallSouth", {0, 1.25f, -2.25f}, {0.2f, 2.5f, 3.5f}),
+    return levelOf({box("Floor", {0, -0.1f, 0}, {14, 0.2f, 8}),
+                    box("WallSouth", {0, 1.25f, -2.25f}, {0.2f, 2.5f, 3.5f}),
                     box("WallNorth", {0, 1.25f, 2.25f}, {0.2f, 2.5f, 3.5f})},
                    {{"agentRadius", 0.3}});
 }
