@@ -18,6 +18,7 @@
 #include <recastnavigation/Recast.h>
 
 #include "bench_engine.h"
+#include "box_field.h"
 #include "engine/navigation/bake_input.h"
 #include "engine/navigation/navmesh_builder.h"
 #include "engine/navigation/navmesh_tile_check.h"
@@ -26,30 +27,7 @@
 namespace lurk {
 namespace {
 
-// A 40 m x 40 m floor with 200 boxes of 0.5 to 2 m across and 0.3 to 2.5 m high on it.
-std::string boxFieldScene() {
-    nlohmann::json children = nlohmann::json::array();
-    children.push_back({{"name", "Floor"},
-                        {"position", {0.0, -0.1, 0.0}},
-                        {"components", {{{"type", "BoxCollider"}, {"size", {40.0, 0.2, 40.0}}}}}});
-    uint32_t seed = 12345u;
-    auto next = [&seed](float low, float high) {
-        seed = seed * 1664525u + 1013904223u;
-        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    for (int i = 0; i < 200; ++i) {
-        const float height = next(0.3f, 2.5f);
-        children.push_back({{"name", "Box" + std::to_string(i)},
-                            {"position", {next(-19.0f, 19.0f), height * 0.5f, next(-19.0f, 19.0f)}},
-                            {"rotation", {0.0f, next(0.0f, 90.0f), 0.0f}},
-                            {"components", {{{"type", "BoxCollider"},
-                                             {"size", {next(0.5f, 2.0f), height, next(0.5f, 2.0f)}}}}}});
-    }
-    nlohmann::json level = {{"name", "Level"},
-                            {"components", {{{"type", "NavigationStatic"}}}},
-                            {"children", std::move(children)}};
-    return nlohmann::json{{"objects", {std::move(level)}}}.dump();
-}
+std::string boxFieldScene() { return nlohmann::json{{"objects", {BoxField().levelObject()}}}.dump(); }
 
 std::string fixtureScene(const char* pathInTests) {
     const auto root = std::filesystem::path(__FILE__).parent_path().parent_path();

@@ -20,6 +20,8 @@ constexpr float kFacingWithin = 4.0f;     // degrees: the catch turn is done
 // An agent stops once its path left is within its stopping distance; the mesh lies a hair above
 // the floor, so arrival is judged with a little slack or a stopped agent never counts as there.
 constexpr float kArrivalSlack = 0.1f;
+// The agent's destination for a point is the mesh point nearest to it, a hair above the floor.
+constexpr float kDestinationOfPoint = 0.25f;
 }  // namespace
 
 void Enemy::describe(Describe<Enemy>& d) {
@@ -300,9 +302,13 @@ void Enemy::setAgentEnabled(bool enabled) {
     if (agent) agent->setEnabled(enabled);
 }
 
+// Within the stopping distance of the point, or stopped at the edge of others already there (as
+// stalkers sharing way points do): its agent arrived at the mesh point it was sent to for it.
 bool Enemy::arrived(const vec3& point) const {
     const float stopping = agent ? agent->stoppingDistance() : 0.0f;
-    return glm::distance(transform().position(), point) <= stopping + kArrivalSlack;
+    if (glm::distance(transform().position(), point) <= stopping + kArrivalSlack) return true;
+    return agent && agent->enabled() && agent->hasArrived() &&
+           glm::distance(agent->destination(), point) <= kDestinationOfPoint;
 }
 
 vec3 Enemy::snapped(const vec3& point, float radius) { return navigation().samplePosition(point, radius).value_or(point); }

@@ -28,6 +28,10 @@ namespace lurk {
 
 class NavigationWorld;  // engine side
 
+// How hard agents look for a way past each other: the velocities the crowd tries each step
+// (none: they only push apart; high: Detour's full sampling, costly with many agents).
+enum class AvoidanceQuality { None, Low, Medium, High };
+
 // settings.navigation in a scene file; every agent of the scene has this size.
 struct NavigationSettings {
     float agentRadius = 0.4f;     // metres
@@ -36,6 +40,7 @@ struct NavigationSettings {
     float agentMaxClimb = 0.4f;   // metres: the highest step it walks up
     float cellSize = 0.1f;        // metres: the bake's grid, across
     float cellHeight = 0.1f;      // metres: the bake's grid, up
+    AvoidanceQuality avoidanceQuality = AvoidanceQuality::Medium;  // not part of the bake
 };
 
 // The navigation service of the scene now loaded.
@@ -130,10 +135,13 @@ public:
     bool warp(const vec3& position);
 
     bool hasPath() const { return hasPath_; }
+    // It has stopped at its destination: within the stopping distance of it, or at the edge of
+    // the agents already stopped there when they leave it no room.
+    bool hasArrived() const { return arrived_; }
     bool isOnNavMesh() const;
     vec3 velocity() const;
     // Along the path's corners to its end; infinity while no path has been found.
-    float remainingDistance() const { return remainingDistance_; }
+    float remainingDistance() const;
     // The blocking box that holds it, or null. It stays named through new destinations for as
     // long as the way to them still runs into the box.
     NavigationBlocker* blockedBy() const { return blockedBy_.get(); }
@@ -150,7 +158,11 @@ private:
     NavigationBlocker* blockerOnStep(const vec3& from, const vec3& to) const;
     bool wayRunsInto(const NavigationBlocker& blocker, const vec3& position, const float* corners, int count) const;
     void updateRemainingDistance();
+    void forgetRemainingDistance();
     void faceMotion(float dt);
+    void watchProgress(const vec3& position, float dt);
+    bool joinsArrivedGroup(const vec3& position) const;
+    float groupReach() const;
     void reportOffMesh(const char* why);
 
     float speed_ = 3.5f;
@@ -164,13 +176,19 @@ private:
     uint64_t destinationPolygon_ = 0;
     bool arrived_ = false;
     Ref<NavigationBlocker> blockedBy_;
-    float remainingDistance_ = std::numeric_limits<float>::infinity();
+    // The distance left, or while remainingIsExact_ is false, the least it can be: the whole
+    // walk is worked out only when asked.
+    mutable float remainingDistance_ = std::numeric_limits<float>::infinity();
+    mutable bool remainingIsExact_ = true;
 
     NavigationWorld* world_ = nullptr;  // while enabled
     int crowdIndex_ = -1;               // in the crowd: on the mesh
     vec3 placedAt_{0.0f};               // where it last put its object
     vec3 stepStart_{0.0f};
     bool offMeshReported_ = false;
+    vec3 progressMark_{0.0f};  // where it last made headway
+    float stuckSeconds_ = 0.0f;
+    float pushSeconds_ = 0.0f;  // left of pushing through, without sampling velocities
 };
 
 }  // namespace lurk

@@ -3,6 +3,7 @@
 
 #include <recastnavigation/DetourCrowd.h>
 
+#include "engine/navigation/crowd.h"
 #include "engine/navigation/navigation_world.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -21,6 +22,13 @@ constexpr int kMostCorners = 256;
 // How far ahead of a held agent its way is checked against the blocker holding it, beyond its radius.
 constexpr float kLookAheadSeconds = 0.1f;
 constexpr float kLargestSetting = 1e6f;
+// An agent that wants to walk but stays within kProgress for kStuckSeconds pushes through for
+// kPushSeconds.
+constexpr float kProgress = 0.2f;
+constexpr float kStuckSeconds = 0.75f;
+constexpr float kPushSeconds = 1.5f;
+// Agents this much further apart than their radii do not touch.
+constexpr float kTouching = 0.1f;
 
 float heldSetting(float value) { return value > 0.0f ? std::min(value, kLargestSetting) : 0.0f; }
 
@@ -50,12 +58,16 @@ bool segmentMeetsBox(const vec3& a, const vec3& b, const vec3& min, const vec3& 
     return true;
 }
 
+float flatDistance(const vec3& a, const vec3& b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
+
 bool inBox(const vec3& p, const vec3& min, const vec3& max) {
     return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max));
 }
 
-dtCrowdAgentParams crowdParameters(const NavigationSettings& settings, float speed, float acceleration) {
+dtCrowdAgentParams crowdParameters(const NavigationAgent& owner, const NavigationSettings& settings, float speed,
+                                   float acceleration, bool pushingThrough) {
     dtCrowdAgentParams params{};
+    params.userData = const_cast<NavigationAgent*>(&owner);  // Detour's field is not const; only read back
     params.radius = settings.agentRadius;
     params.height = settings.agentHeight;
     params.maxAcceleration = acceleration;
@@ -63,8 +75,10 @@ dtCrowdAgentParams crowdParameters(const NavigationSettings& settings, float spe
     params.collisionQueryRange = settings.agentRadius * 12.0f;
     params.pathOptimizationRange = settings.agentRadius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.updateFlags = Crowd::updateFlags(settings.avoidanceQuality);
+    if (pushingThrough) {
+        params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
     return params;
 }
 
@@ -101,7 +115,7 @@ void NavigationAgent::onDisable() {
     hasPath_ = false;
     arrived_ = false;
     blockedBy_ = nullptr;
-    remainingDistance_ = std::numeric_limits<float>::infinity();
+    forgetRemainingDistance();
 }
 
 void NavigationAgent::setSpeed(float metresPerSecond) { speed_ = heldSetting(metresPerSecond); }
@@ -134,7 +148,7 @@ bool NavigationAgent::setDestination(const vec3& destination) {
     destination_ = point->position;
     destinationPolygon_ = point->polygon;
     arrived_ = false;
-    remainingDistance_ = std::numeric_limits<float>::infinity();
+    forgetRemainingDistance();
     requestDestination();
     return true;
 }
@@ -143,7 +157,7 @@ void NavigationAgent::resetPath() {
     hasPath_ = false;
     arrived_ = false;
     blockedBy_ = nullptr;
-    remainingDistance_ = std::numeric_limits<float>::infinity();
+    forgetRemainingDistance();
     if (crowdIndex_ >= 0) {
         placeInCrowd(placedAt_);
     }
@@ -153,7 +167,7 @@ bool NavigationAgent::warp(const vec3& position) {
     hasPath_ = false;
     arrived_ = false;
     blockedBy_ = nullptr;
-    remainingDistance_ = std::numeric_limits<float>::infinity();
+    forgetRemainingDistance();
     if (world_ && placeInCrowd(position)) {
         return true;
     }
@@ -172,11 +186,11 @@ void NavigationAgent::checkContent(std::vector<std::string>& problems) const {
 }
 
 bool NavigationAgent::isOnNavMesh() const {
-    return crowdIndex_ >= 0 && world_->crowd()->getAgent(crowdIndex_)->state != DT_CROWDAGENT_STATE_INVALID;
+    return crowdIndex_ >= 0 && world_->crowd()->agent(crowdIndex_).state != DT_CROWDAGENT_STATE_INVALID;
 }
 
 vec3 NavigationAgent::velocity() const {
-    return crowdIndex_ >= 0 ? toVec3(world_->crowd()->getAgent(crowdIndex_)->vel) : vec3(0.0f);
+    return crowdIndex_ >= 0 ? toVec3(world_->crowd()->agent(crowdIndex_).vel) : vec3(0.0f);
 }
 
 // ---- the crowd ---------------------------------------------------------------------------------
@@ -184,7 +198,7 @@ vec3 NavigationAgent::velocity() const {
 bool NavigationAgent::placeInCrowd(const vec3& position) {
     leaveCrowd();
     placedAt_ = position;
-    dtCrowd* crowd = world_->crowd();
+    Crowd* crowd = world_->crowd();
     if (!crowd) {
         reportOffMesh("the scene has no navigation mesh");
         return false;
@@ -194,14 +208,15 @@ bool NavigationAgent::placeInCrowd(const vec3& position) {
         reportOffMesh("there is no navigation mesh near it");
         return false;
     }
-    const dtCrowdAgentParams params = crowdParameters(world_->settings(), heldSpeed(), acceleration_);
-    crowdIndex_ = crowd->addAgent(&point->position.x, &params);
+    const dtCrowdAgentParams params =
+        crowdParameters(*this, world_->settings(), heldSpeed(), acceleration_, pushSeconds_ > 0.0f);
+    crowdIndex_ = crowd->add(point->position, params);
     if (crowdIndex_ < 0) {
-        reportOffMesh("the crowd is full");
+        reportOffMesh("out of memory for the crowd");
         return false;
     }
     offMeshReported_ = false;
-    placedAt_ = toVec3(crowd->getAgent(crowdIndex_)->npos);
+    placedAt_ = toVec3(crowd->agent(crowdIndex_).npos);
     transform().setPosition(placedAt_);
     if (hasPath_) {
         requestDestination();
@@ -211,13 +226,13 @@ bool NavigationAgent::placeInCrowd(const vec3& position) {
 
 void NavigationAgent::leaveCrowd() {
     if (crowdIndex_ >= 0) {
-        world_->crowd()->removeAgent(crowdIndex_);
+        world_->crowd()->remove(crowdIndex_);
         crowdIndex_ = -1;
     }
 }
 
 void NavigationAgent::requestDestination() {
-    world_->crowd()->requestMoveTarget(crowdIndex_, static_cast<dtPolyRef>(destinationPolygon_), &destination_.x);
+    world_->crowd()->requestMoveTarget(crowdIndex_, static_cast<dtPolyRef>(destinationPolygon_), destination_);
 }
 
 // Holding is walking at no speed: the crowd keeps the path and still steers others around it.
@@ -244,8 +259,9 @@ void NavigationAgent::beforeCrowdStep() {
     if (blockedBy_ && !isBlocking(blockedBy_.get())) {
         blockedBy_ = nullptr;
     }
-    const dtCrowdAgentParams params = crowdParameters(world_->settings(), heldSpeed(), acceleration_);
-    world_->crowd()->updateAgentParameters(crowdIndex_, &params);
+    const dtCrowdAgentParams params =
+        crowdParameters(*this, world_->settings(), heldSpeed(), acceleration_, pushSeconds_ > 0.0f);
+    world_->crowd()->setParameters(crowdIndex_, params);
     stepStart_ = placedAt_;
 }
 
@@ -253,7 +269,7 @@ void NavigationAgent::afterCrowdStep(float dt) {
     if (crowdIndex_ < 0) {
         return;
     }
-    const dtCrowdAgent* agent = world_->crowd()->getAgent(crowdIndex_);
+    const dtCrowdAgent* agent = &world_->crowd()->agent(crowdIndex_);
     vec3 position = toVec3(agent->npos);
     if (NavigationBlocker* blocker = blockerOnStep(stepStart_, position)) {
         blockedBy_ = blocker;
@@ -264,7 +280,9 @@ void NavigationAgent::afterCrowdStep(float dt) {
         blockedBy_ = nullptr;  // its way (a new destination) no longer leads into the box
     }
     updateRemainingDistance();
-    const bool withinStop = remainingDistance_ <= stoppingDistance_ + kArrivalSlack;
+    // A lower bound of the distance is never within unless the distance is.
+    const bool withinStop =
+        remainingDistance_ <= stoppingDistance_ + kArrivalSlack || joinsArrivedGroup(position);
     if (hasPath_ && !arrived_ && withinStop) {
         arrived_ = true;
         placeInCrowd(position);
@@ -274,6 +292,68 @@ void NavigationAgent::afterCrowdStep(float dt) {
     placedAt_ = position;
     transform().setPosition(position);
     faceMotion(dt);
+    watchProgress(position, dt);
+}
+
+// Velocity sampling can settle a knot of agents on standing still, each waiting for the others.
+// An agent that wants to walk and has not got anywhere for a while stops sampling for a spell
+// and only pushes along its path (separation and collisions still keep agents apart), as a person
+// squeezes past.
+// Agents sent to one point cannot all stand within the stopping distance of it: one that touches
+// an agent already stopped there, nearer to the point than itself, sees the point along a
+// near-straight way (not around a wall or through a doorway still to pass) and stands within the
+// group's reach, has arrived too. The one it touches must be nearer, so a group never holds itself
+// up once its front has gone.
+bool NavigationAgent::joinsArrivedGroup(const vec3& position) const {
+    if (!hasPath_) {
+        return false;
+    }
+    const dtCrowdAgent& self = world_->crowd()->agent(crowdIndex_);
+    const float radius = world_->settings().agentRadius;
+    const float ownDistance = flatDistance(position, destination_);
+    if (remainingDistance_ > ownDistance + radius) {
+        return false;
+    }
+    for (int i = 0; i < self.nneis; ++i) {
+        const dtCrowdAgent& other = world_->crowd()->agent(self.neis[i].idx);
+        const auto* agent = static_cast<const NavigationAgent*>(other.params.userData);
+        const vec3 otherPosition = toVec3(other.npos);
+        if (agent && agent->arrived_ && agent->hasPath_ &&
+            flatDistance(agent->destination_, destination_) <= radius &&
+            flatDistance(otherPosition, destination_) < ownDistance &&
+            flatDistance(otherPosition, position) <= 2.0f * radius + kTouching) {
+            return ownDistance <= stoppingDistance_ + groupReach();
+        }
+    }
+    return false;
+}
+
+// How far from the destination the agents stopped at it may stand: about the radius of the disc
+// they fill when packed. A group that strings out in a line (behind a doorway) is longer than this,
+// so its tail walks round to the side rather than stopping in the way.
+float NavigationAgent::groupReach() const {
+    const float radius = world_->settings().agentRadius;
+    int arrived = 0;
+    for (const NavigationAgent* agent : world_->agents()) {
+        arrived += agent != this && agent->arrived_ && agent->hasPath_ &&
+                   flatDistance(agent->destination_, destination_) <= radius;
+    }
+    return 2.0f * radius * std::sqrt(static_cast<float>(arrived));
+}
+
+void NavigationAgent::watchProgress(const vec3& position, float dt) {
+    pushSeconds_ = std::max(0.0f, pushSeconds_ - dt);
+    const bool wantsToWalk = hasPath_ && !arrived_ && !stopped_ && !blockedBy_ && speed_ > 0.0f;
+    if (!wantsToWalk || glm::distance(position, progressMark_) > kProgress) {
+        progressMark_ = position;
+        stuckSeconds_ = 0.0f;
+        return;
+    }
+    stuckSeconds_ += dt;
+    if (stuckSeconds_ >= kStuckSeconds) {
+        pushSeconds_ = kPushSeconds;
+        stuckSeconds_ = 0.0f;
+    }
 }
 
 // The agent is a box of its radius and height, grown onto the blocker's box in the blocker's
@@ -323,23 +403,60 @@ bool NavigationAgent::wayRunsInto(const NavigationBlocker& blocker, const vec3& 
     return false;
 }
 
+// Judged every step from the few corners the crowd steers by: when they hold the path's end the
+// distance along them is the distance left, and when they do not, the path is at least that long,
+// which settles arrival unless the stopping distance is longer still. Only then, or when asked,
+// is the whole walk worked out.
 void NavigationAgent::updateRemainingDistance() {
     if (!hasPath_) {
-        remainingDistance_ = std::numeric_limits<float>::infinity();
+        forgetRemainingDistance();
         return;
     }
-    const dtCrowdAgent* agent = world_->crowd()->getAgent(crowdIndex_);
-    const dtPathCorridor& corridor = agent->corridor;
-    if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || corridor.getPathCount() == 0) {
+    const dtCrowdAgent& agent = world_->crowd()->agent(crowdIndex_);
+    if (agent.targetState != DT_CROWDAGENT_TARGET_VALID || agent.corridor.getPathCount() == 0) {
         return;  // still being planned: the last known distance stands
+    }
+    if (agent.ncorners == 0) {
+        // The crowd drops corners within a hair of the agent: it stands at its path's end.
+        remainingDistance_ = glm::distance(toVec3(agent.npos), toVec3(agent.corridor.getTarget()));
+        remainingIsExact_ = true;
+        return;
+    }
+    float along = 0.0f;
+    vec3 from = toVec3(agent.npos);
+    for (int i = 0; i < agent.ncorners; ++i) {
+        const vec3 corner = toVec3(&agent.cornerVerts[i * 3]);
+        along += glm::distance(from, corner);
+        from = corner;
+    }
+    remainingDistance_ = along;
+    remainingIsExact_ = (agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (!remainingIsExact_ && along <= stoppingDistance_ + kArrivalSlack) {
+        remainingDistance();
+    }
+}
+
+void NavigationAgent::forgetRemainingDistance() {
+    remainingDistance_ = std::numeric_limits<float>::infinity();
+    remainingIsExact_ = true;
+}
+
+float NavigationAgent::remainingDistance() const {
+    if (remainingIsExact_ || crowdIndex_ < 0) {
+        return remainingDistance_;
+    }
+    const dtCrowdAgent& agent = world_->crowd()->agent(crowdIndex_);
+    const dtPathCorridor& corridor = agent.corridor;
+    if (agent.targetState != DT_CROWDAGENT_TARGET_VALID || corridor.getPathCount() == 0) {
+        return remainingDistance_;
     }
     float corners[kMostCorners * 3];
     unsigned char flags[kMostCorners];
     int count = 0;
-    world_->query().findStraightPath(agent->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+    world_->query().findStraightPath(agent.npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
                                      corners, flags, nullptr, &count, kMostCorners);
     float distance = 0.0f;
-    vec3 from = toVec3(agent->npos);
+    vec3 from = toVec3(agent.npos);
     for (int i = 0; i < count; ++i) {
         const vec3 corner = toVec3(&corners[i * 3]);
         distance += glm::distance(from, corner);
@@ -349,6 +466,8 @@ void NavigationAgent::updateRemainingDistance() {
         distance += glm::distance(from, toVec3(corridor.getTarget()));
     }
     remainingDistance_ = distance;
+    remainingIsExact_ = true;
+    return distance;
 }
 
 void NavigationAgent::faceMotion(float dt) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -44,13 +46,33 @@ bool withinRule(double v, const SettingRule& rule) {
     return aboveLow && belowHigh;
 }
 
+constexpr const char* kAvoidanceQuality = "avoidanceQuality";
+const std::pair<const char*, AvoidanceQuality> kAvoidanceQualities[] = {
+    {"none", AvoidanceQuality::None},
+    {"low", AvoidanceQuality::Low},
+    {"medium", AvoidanceQuality::Medium},
+    {"high", AvoidanceQuality::High},
+};
+constexpr const char* kAvoidanceQualityExpected = "one of \"none\", \"low\", \"medium\", \"high\"";
+
+std::optional<AvoidanceQuality> avoidanceQualityNamed(const nlohmann::json& value) {
+    if (value.is_string()) {
+        for (const auto& [name, quality] : kAvoidanceQualities) {
+            if (value.get_ref<const std::string&>() == name) {
+                return quality;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::string settingNames() {
     std::string names;
     for (const SettingRule& rule : kRules) {
         names += names.empty() ? "" : ", ";
         names += rule.name;
     }
-    return names;
+    return names + ", " + kAvoidanceQuality;
 }
 
 std::string number(float v) {
@@ -86,6 +108,14 @@ NavigationSettings readNavigationSettings(const nlohmann::json& sceneSettings, c
         problems.throwIfAny();
     }
     for (const auto& [key, value] : navigation.items()) {
+        if (key == kAvoidanceQuality) {
+            if (const auto quality = avoidanceQualityNamed(value)) {
+                settings.avoidanceQuality = *quality;
+            } else {
+                problems.expected(key, kAvoidanceQualityExpected, value);
+            }
+            continue;
+        }
         const SettingRule* rule = nullptr;
         for (const SettingRule& r : kRules) {
             if (key == r.name) {

@@ -8,6 +8,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/core/engine.h"
+#include "engine/navigation/crowd.h"
 #include "engine/navigation/bake_input.h"
 #include "engine/navigation/navigation_settings.h"
 #include "engine/navigation/navmesh_builder.h"
@@ -22,8 +23,6 @@ namespace lurk {
 namespace {
 
 constexpr int kQueryNodes = 2048;
-// One crowd holds every agent of a scene; an agent beyond this many stays off the mesh, and says so.
-constexpr int kCrowdCapacity = 128;
 // Enough polygons for any walk across one tile.
 constexpr int kMostPathPolygons = 4096;
 constexpr int kMostPathCorners = 1024;
@@ -73,7 +72,7 @@ static_assert(sizeof(dtPolyRef) <= sizeof(uint64_t));
 struct NavigationWorld::Detour {
     NavMeshPtr mesh;
     NavMeshQueryPtr query;
-    CrowdPtr crowd;
+    std::unique_ptr<Crowd> crowd;
     dtQueryFilter filter;  // lets through every polygon a bake makes
 };
 
@@ -83,6 +82,7 @@ NavigationWorld::~NavigationWorld() = default;
 void NavigationWorld::prepare(const Scene& scene, const std::string& fileLabel) {
     const BakeInput input = readBakeInput(scene, fileLabel);
     if (prepared_ && prepared_->key == input.key) {
+        prepared_->settings = input.settings;  // the same mesh; what the bake does not read may differ
         return;
     }
     if (input.geometry.empty()) {
@@ -119,7 +119,7 @@ void NavigationWorld::prepare(const Scene& scene, const std::string& fileLabel) 
     prepared_ = PreparedMesh{input.key, input.settings, std::move(baked.tile)};
 }
 
-dtCrowd* NavigationWorld::crowd() { return detour_ ? detour_->crowd.get() : nullptr; }
+Crowd* NavigationWorld::crowd() { return detour_ ? detour_->crowd.get() : nullptr; }
 const dtNavMeshQuery& NavigationWorld::query() const { return *detour_->query; }
 
 void NavigationWorld::activate(const Scene& scene) {
@@ -159,9 +159,8 @@ void NavigationWorld::install(const PreparedMesh& prepared, Log& log) {
         return;
     }
     NavMeshQueryPtr query(dtAllocNavMeshQuery());
-    CrowdPtr crowd(dtAllocCrowd());
-    if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd ||
-        !crowd->init(kCrowdCapacity, prepared.settings.agentRadius, mesh.get())) {
+    auto crowd = std::make_unique<Crowd>(*mesh, prepared.settings.agentRadius, prepared.settings.avoidanceQuality);
+    if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd->isReady()) {
         log.write("Navigation: out of memory for the mesh queries");
         return;
     }
@@ -178,7 +177,7 @@ void NavigationWorld::moveAgents(float dt) {
     for (NavigationAgent* agent : agents_) {
         agent->beforeCrowdStep();
     }
-    detour_->crowd->update(dt, nullptr);
+    detour_->crowd->update(dt);
     for (NavigationAgent* agent : agents_) {
         agent->afterCrowdStep(dt);
     }

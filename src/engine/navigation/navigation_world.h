@@ -10,11 +10,11 @@
 
 #include "platform/navigation.h"
 
-class dtCrowd;
 class dtNavMeshQuery;
 
 namespace lurk {
 
+class Crowd;
 class Log;
 class Scene;
 
@@ -49,9 +49,10 @@ public:
     };
     // The nearest mesh point within two agent radii across and one agent height up or down.
     std::optional<MeshPoint> nearestOnMesh(const vec3& point) const;
-    dtCrowd* crowd();  // null without a mesh
+    Crowd* crowd();  // null without a mesh
     const dtNavMeshQuery& query() const;
     const std::vector<NavigationBlocker*>& blockers() const { return blockers_; }
+    const std::vector<NavigationAgent*>& agents() const { return agents_; }
     void add(NavigationAgent& agent);
     void remove(NavigationAgent& agent);
     void add(NavigationBlocker& blocker);

@@ -167,7 +167,8 @@ std::string twoRoomsWith(const nlohmann::json& navigation) {
 TEST(NavigationSettingsFromScene, TheAgentSizeAndGridComeFromTheSceneFile) {
     TestEngine game;
     game.loadText(twoRoomsWith({{"agentRadius", 0.7}, {"agentHeight", 1.6}, {"agentMaxSlope", 30},
-                                {"agentMaxClimb", 0.25}, {"cellSize", 0.05}, {"cellHeight", 0.05}}));
+                                {"agentMaxClimb", 0.25}, {"cellSize", 0.05}, {"cellHeight", 0.05},
+                                {"avoidanceQuality", "high"}}));
     const NavigationSettings& s = game.engine().navigation().settings();
     EXPECT_FLOAT_EQ(s.agentRadius, 0.7f);
     EXPECT_FLOAT_EQ(s.agentHeight, 1.6f);
@@ -175,11 +176,19 @@ TEST(NavigationSettingsFromScene, TheAgentSizeAndGridComeFromTheSceneFile) {
     EXPECT_FLOAT_EQ(s.agentMaxClimb, 0.25f);
     EXPECT_FLOAT_EQ(s.cellSize, 0.05f);
     EXPECT_FLOAT_EQ(s.cellHeight, 0.05f);
+    EXPECT_EQ(s.avoidanceQuality, AvoidanceQuality::High);
     // The 1.2 m doorway lets a 0.4 m agent through, not a 0.7 m one.
     EXPECT_TRUE(game.engine().navigation().calculatePath({-4, 0, 0}, {4, 0, 0}).empty());
     game.loadText(twoRoomsWith({{"agentRadius", 0.4}}));
     EXPECT_FLOAT_EQ(game.engine().navigation().settings().cellSize, 0.1f) << "left out: the default";
     EXPECT_FALSE(game.engine().navigation().calculatePath({-4, 0, 0}, {4, 0, 0}).empty());
+    EXPECT_EQ(game.engine().navigation().settings().avoidanceQuality, AvoidanceQuality::Medium);
+
+    // The avoidance is not part of the bake: the same mesh, with the new setting.
+    const int bakes = game.engine().navigation().bakeCount();
+    game.loadText(twoRoomsWith({{"agentRadius", 0.4}, {"avoidanceQuality", "none"}}));
+    EXPECT_EQ(game.engine().navigation().settings().avoidanceQuality, AvoidanceQuality::None);
+    EXPECT_EQ(game.engine().navigation().bakeCount(), bakes);
 }
 
 TEST(NavigationSettingsFromScene, ABadSettingIsRefusedNamingTheFileAndTheSetting) {
@@ -193,6 +202,8 @@ TEST(NavigationSettingsFromScene, ABadSettingIsRefusedNamingTheFileAndTheSetting
         {{{"agentMaxClimb", -0.1}}, ".agentMaxClimb: expected a number from 0 to 1000000, got -0.1"},
         {{{"cellSize", 0}}, ".cellSize: expected a number above 0 and at most 1000000, got 0"},
         {{{"agentRadus", 0.4}}, ".agentRadus: not a navigation setting"},
+        {{{"avoidanceQuality", "best"}}, ".avoidanceQuality: expected one of \"none\", \"low\", \"medium\", \"high\", got \"best\""},
+        {{{"avoidanceQuality", 2}}, ".avoidanceQuality: expected one of \"none\", \"low\", \"medium\", \"high\", got 2"},
         {5, ": expected an object, got 5"},
         {{{"cellHeight", 0.001}}, ".agentHeight: 1.8 is 1800 cells of cellHeight 0.001; at most 255"},
         {{{"cellSize", 0.005}}, ".cellSize: the navigation geometry spans 12 x 6 m, "},
