@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+
+#include "engine/core/engine.h"
 
 namespace {
 std::atomic<size_t> allocations{0};
@@ -38,3 +41,18 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace lurk {
+
+bool stepSteadyFramesWithoutAllocating(benchmark::State& state, Engine& engine, double frameSeconds) {
+    const size_t before = allocationCount();
+    for (auto _ : state) {
+        engine.step(frameSeconds);
+    }
+    const size_t allocated = allocationCount() - before;
+    if (allocated == 0) return true;
+    state.SkipWithError((std::to_string(allocated) + " allocations in the steady frames").c_str());
+    return false;
+}
+
+}  // namespace lurk

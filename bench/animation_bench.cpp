@@ -57,16 +57,7 @@ void measureFrames(benchmark::State& state, const std::string& scene) {
     engine.step(kFrameSeconds);  // first frames: the clips start
     engine.step(kFrameSeconds);
 
-    const size_t allocationsBefore = allocationCount();
-    for (auto _ : state) {
-        engine.step(kFrameSeconds);
-    }
-    const size_t allocations = allocationCount() - allocationsBefore;
-
-    if (allocations != 0) {
-        state.SkipWithError((std::to_string(allocations) + " allocations in the steady frames").c_str());
-        return;
-    }
+    if (!stepSteadyFramesWithoutAllocating(state, engine, kFrameSeconds)) return;
     if (!everyOneAdvanced(engine)) {
         state.SkipWithError("an object did not move by its clip");
         return;

@@ -34,16 +34,7 @@ void BM_FrameOfTrivialComponents(benchmark::State& state) {
     }
     engine.step(kFrameSeconds);  // first frames run here, off the clock
 
-    const size_t allocationsBefore = allocationCount();
-    for (auto _ : state) {
-        engine.step(kFrameSeconds);
-    }
-    const size_t allocations = allocationCount() - allocationsBefore;
-
-    if (allocations != 0) {
-        state.SkipWithError((std::to_string(allocations) + " allocations in the steady frames").c_str());
-        return;
-    }
+    if (!stepSteadyFramesWithoutAllocating(state, engine, kFrameSeconds)) return;
     const int expected = static_cast<int>(state.iterations()) + 1;
     for (const FrameCounter* counter : counters) {
         if (counter->frames != expected) {
@@ -52,7 +43,6 @@ void BM_FrameOfTrivialComponents(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
-    state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_FrameOfTrivialComponents)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
