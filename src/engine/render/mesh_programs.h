@@ -27,7 +27,6 @@ public:
     };
 
     Program& get(const MeshShaderVariant& variant);
-    size_t built() const { return programs_.size(); }
 
 private:
     std::map<int, std::unique_ptr<Program>> programs_;

@@ -24,7 +24,6 @@ struct MeshShaderVariant {
     bool normalMap = false;
     bool skinned = false;
     int shadowedLights = 0;  // the first lights, those with shadows
-    bool operator==(const MeshShaderVariant&) const = default;
 };
 struct ShaderSources {
     std::string vertex;
